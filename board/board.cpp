@@ -1,0 +1,225 @@
+#include "board/board.h"
+
+#include <cstring>
+
+#include "tui/cp437.h"
+#include "tui/messages.h"
+
+Square board[BOARD_MAX_X + 2][BOARD_MAX_Y + 2];
+PlayerSlot player[MAX_PLAYERS + 1];
+int16_t allied[MAX_PLAYERS + 1][MAX_PLAYERS + 1];
+BoardPoint crosses[MAX_CROSSES + 1];
+BoardPoint computer_draw_order[MAX_CROSSES];
+GameState game;
+
+const BoardPoint default_bases[MAX_PLAYERS + 1][MAX_PLAYERS + 1] = {
+    {},
+    {},
+    {{0, 0}, {11, 14}, {30, 14}, {0, 0}, {0, 0}},
+    {{0, 0}, {10, 21}, {20, 7}, {30, 21}, {0, 0}},
+    {{0, 0}, {13, 7}, {28, 7}, {28, 21}, {13, 21}},
+};
+
+const int16_t default_colours[MAX_PLAYERS + 1][2] = {{0, 0}, {4, 12}, {1, 9}, {2, 10}, {5, 13}};
+
+const char* const default_names[MAX_PLAYERS + 1] = {
+    "", "Punainen", "Sininen", "Vihreä"_cp, "Violetti",
+};
+
+const char* const names_by_colour[16] = {
+    "", "Sininen", "Vihreä"_cp, "", "Punainen", "Violetti", "", "", "", "", "", "", "", "", "", "",
+};
+
+int on_board(int x, int y) {
+    return x >= BOARD_MIN_X && x <= BOARD_MAX_X && y >= BOARD_MIN_Y && y <= BOARD_MAX_Y;
+}
+
+int square_owner(int x, int y) { return board[x][y].owner; }
+int is_conquered(int x, int y) { return board[x][y].conquered; }
+void set_owner(int x, int y, int p) { board[x][y].owner = static_cast<int16_t>(p); }
+
+void set_conquered(int x, int y) {
+    board[x][y].conquered = 1;
+    game.conquest_this_round = 1;
+}
+
+void clear_conquered(int x, int y) { board[x][y].conquered = 0; }
+
+int base_owner_at(int x, int y) {
+    for (int p = 1; p <= game.player_count; ++p)
+        if (player[p].base_x == x && player[p].base_y == y) return p;
+    return 0;
+}
+
+int is_passable(int x, int y, int p) {
+    if (!on_board(x, y)) return 0;
+    int owner = board[x][y].owner;
+    if (owner == 0) return 0;
+    return owner == p || allied[owner][p] != 0 || board[x][y].conquered == 0;
+}
+
+void set_reach_mark(int x, int y, int p) { board[x][y].marks |= static_cast<uint8_t>(1 << (p - 1)); }
+
+int has_reach_mark(int x, int y, int p) {
+    return on_board(x, y) ? (board[x][y].marks >> (p - 1)) & 1 : 0;
+}
+
+void clear_reach_marks(int x, int y) { board[x][y].marks &= 0xF0; }
+void set_pocket_mark(int x, int y) { board[x][y].marks |= POCKET_MARK; }
+int has_pocket_mark(int x, int y) { return on_board(x, y) ? (board[x][y].marks & POCKET_MARK) != 0 : 0; }
+
+void pocket_to_ex_pocket(int x, int y) {
+    board[x][y].marks &= static_cast<uint8_t>(~POCKET_MARK);
+    board[x][y].marks |= EX_POCKET_MARK;
+}
+
+void clear_ex_pocket_mark(int x, int y) {
+    board[x][y].marks &= static_cast<uint8_t>(~EX_POCKET_MARK);
+    if (board[x][y].marks != 0) show_error("ExKeppuMerk. pois, mutta muu jäi ?!"_cp);
+}
+
+int has_ex_pocket_mark(int x, int y) {
+    return on_board(x, y) ? (board[x][y].marks & EX_POCKET_MARK) != 0 : 0;
+}
+
+void clear_marks(int x, int y) { board[x][y].marks = 0; }
+int marks_clear(int x, int y) { return on_board(x, y) ? board[x][y].marks == 0 : 0; }
+
+void clear_all_marks() {
+    for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x)
+        for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) board[x][y].marks = 0;
+}
+
+int set_ai_value(int x, int y, int p, int v) {
+    if (!on_board(x, y)) return 0;
+    // A value past 4095 would spill into the tag; it stops there.
+    if (v > AI_VALUE_MAX) v = AI_VALUE_MAX;
+    if (v < 0) v = 0;
+    uint16_t& cell = board[x][y].ai_cell[p];
+    cell = static_cast<uint16_t>((cell & ~AI_VALUE_MASK) | v);
+    return v;
+}
+
+void set_ai_tag(int x, int y, int p, int t) {
+    if (!on_board(x, y)) return;
+    uint16_t& cell = board[x][y].ai_cell[p];
+    cell = static_cast<uint16_t>((cell & AI_VALUE_MASK) | ((t & 0x0F) << 12));
+}
+
+int get_ai_value(int x, int y, int p) { return on_board(x, y) ? board[x][y].ai_cell[p] & AI_VALUE_MASK : 0; }
+int get_ai_tag(int x, int y, int p) { return on_board(x, y) ? board[x][y].ai_cell[p] >> 12 : 0; }
+
+namespace {
+
+// Rule 1 of the neighbour counts: an unmarked square of who, conquered
+// unless any state will do.
+int counts_for(int x, int y, int who, int any_state) {
+    const Square& s = board[x][y];
+    return s.marks == 0 && s.owner == who && (s.conquered || any_state);
+}
+
+}  // namespace
+
+int count_orthogonal(int x, int y, int who, int any_state) {
+    int n = 0;
+    for (int d = 0; d < 4; ++d) {
+        int nx = x + DIRECTIONS[d].dx, ny = y + DIRECTIONS[d].dy;
+        if (on_board(nx, ny)) n += counts_for(nx, ny, who, any_state);
+        else n += who == 0;  // the edge of the board counts as water
+    }
+    return n;
+}
+
+int count_diagonal(int x, int y, int who, int any_state) {
+    int n = 0;
+    for (int d = 4; d < 8; ++d) {
+        int nx = x + DIRECTIONS[d].dx, ny = y + DIRECTIONS[d].dy;
+        if (on_board(nx, ny)) n += counts_for(nx, ny, who, any_state);
+    }
+    return n;
+}
+
+namespace {
+
+template <typename F>
+void for_each_square(F f) {
+    for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x)
+        for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) f(board[x][y]);
+}
+
+}  // namespace
+
+void remove_player_slot(int p) {
+    int n = game.player_count;
+    if (p <= game.current_player) --game.current_player;
+    if (p <= game.round_starter) --game.round_starter;
+    for (int i = p; i <= n && i < MAX_PLAYERS; ++i) {
+        PlayerSlot& to = player[i];
+        const PlayerSlot& from = player[i + 1];
+        to.colour_unconquered = from.colour_unconquered;
+        to.colour_conquered = from.colour_conquered;
+        to.square_count = from.square_count;
+        to.player_type = from.player_type;
+        std::memcpy(to.name, from.name, sizeof to.name);
+        to.base_x = from.base_x;
+        to.base_y = from.base_y;
+        for (int j = 1; j <= MAX_PLAYERS; ++j) allied[i][j] = allied[i + 1][j];
+        for (int j = 1; j <= MAX_PLAYERS; ++j) allied[j][i] = allied[j][i + 1];
+        for_each_square([i](Square& s) { s.ai_cell[i] = s.ai_cell[i + 1]; });
+    }
+    for (int i = 1; i <= MAX_PLAYERS; ++i)
+        for (int j = n + 1; j <= MAX_PLAYERS; ++j)
+            if (i != j) allied[i][j] = allied[j][i] = 0;
+    for_each_square([p](Square& s) {
+        if (s.owner > p) --s.owner;
+    });
+}
+
+void swap_player_slots(int a, int b) {
+    PlayerSlot t = player[a];
+    player[a] = player[b];
+    player[b] = t;
+    for (int j = 1; j <= MAX_PLAYERS; ++j) {
+        int16_t r = allied[a][j];
+        allied[a][j] = allied[b][j];
+        allied[b][j] = r;
+    }
+    for (int j = 1; j <= MAX_PLAYERS; ++j) {
+        int16_t c = allied[j][a];
+        allied[j][a] = allied[j][b];
+        allied[j][b] = c;
+    }
+    for_each_square([a, b](Square& s) {
+        uint16_t c = s.ai_cell[a];
+        s.ai_cell[a] = s.ai_cell[b];
+        s.ai_cell[b] = c;
+        if (s.owner == a) s.owner = static_cast<int16_t>(b);
+        else if (s.owner == b) s.owner = static_cast<int16_t>(a);
+    });
+}
+
+void reset_game_state() {
+    for_each_square([](Square& s) {
+        for (int p = 1; p <= MAX_PLAYERS; ++p) s.ai_cell[p] = static_cast<uint16_t>(AI_TAG_STALE << 12);
+    });
+    for (int p = 1; p <= MAX_PLAYERS; ++p) player[p].square_count = 0;
+    game.frontier_count = 0;
+    game.tries_left = 6;
+    game.round_starter = 1;
+    game.current_player = 1;
+    game.round_number = 1;
+    game.cross_count = 0;
+    game.guerrilla_cross = 0;
+    game.editor_help_line = 1;
+    game.game_over = 0;
+    game.computer_ready = 0;
+}
+
+void reset_board_model() {
+    std::memset(board, 0, sizeof board);
+    std::memset(player, 0, sizeof player);
+    std::memset(allied, 0, sizeof allied);
+    std::memset(crosses, 0, sizeof crosses);
+    std::memset(computer_draw_order, 0, sizeof computer_draw_order);
+    game = GameState{};
+}

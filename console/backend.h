@@ -1,0 +1,33 @@
+// The table of operations a console backend provides. The program talks to
+// the console only through tui/; tui/ talks to the active backend through
+// this table, so game code never learns which backend runs.
+#pragma once
+
+#include <cstdint>
+
+struct ConsoleBackend {
+    void (*start)();
+    void (*stop)();
+    // Mirror the virtual screen (and the hardware cursor) now.
+    void (*present)();
+    // The text mode changed: the next present repaints everything.
+    void (*mode_changed)();
+    // True while a key byte is waiting; never blocks.
+    bool (*key_waiting)();
+    // The next key byte, waiting for one if needed: an ordinary key gives its
+    // CP437 code, an extended key 0 and then its scan code.
+    int (*next_key_byte)();
+    // Sleep until a key byte is waiting or ms have passed. key_only says the
+    // caller will wait on until a key comes, whatever the time.
+    void (*wait_input)(int32_t ms, bool key_only);
+    void (*sleep_ms)(int32_t ms);
+    int64_t (*now_ms)();        // monotonic, since the backend started
+    int32_t (*time_of_day)();   // calendar seconds
+    void (*tone)(int hz);
+    void (*silence)();
+};
+
+// The backend in use; the headless one until another is installed.
+extern const ConsoleBackend* console_backend;
+
+void use_backend(const ConsoleBackend* backend);

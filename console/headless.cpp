@@ -1,0 +1,170 @@
+#include "console/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "tui/console.h"
+#include "tui/cp437.h"
+
+namespace {
+
+struct ScriptItem {
+    enum Kind { KEY_BYTE, PAUSE, PROBE } kind;
+    int value;  // the byte, or the pause in ms
+    std::function<void()> check;
+    int64_t gate = -1;  // a pause: time it ends, once it is the head
+};
+
+struct HeadlessState {
+    int64_t clock_ms = 0;
+    std::deque<ScriptItem> script;
+    std::vector<ToneEvent> tones;
+    int32_t time_of_day = 1000000000;
+    void (*exhausted)() = nullptr;
+};
+
+HeadlessState state;
+
+void default_exhausted() {
+    std::fprintf(stderr, "headless: the key script ran out; the screen:\n%s",
+                 headless::screen_text().c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Settles the head of the script: runs probes and ended pauses. True when a
+// key byte is at the head.
+bool key_at_head() {
+    while (!state.script.empty()) {
+        ScriptItem& head = state.script.front();
+        if (head.kind == ScriptItem::KEY_BYTE) return true;
+        if (head.kind == ScriptItem::PROBE) {
+            auto check = std::move(head.check);
+            state.script.pop_front();
+            check();
+            continue;
+        }
+        if (head.gate < 0) head.gate = state.clock_ms + head.value;
+        if (state.clock_ms < head.gate) return false;
+        state.script.pop_front();
+    }
+    return false;
+}
+
+void exhausted() { (state.exhausted ? state.exhausted : default_exhausted)(); }
+
+void h_start() {}
+void h_stop() {}
+void h_present() {}
+void h_mode_changed() {}
+bool h_key_waiting() { return key_at_head(); }
+
+void h_wait_input(int32_t ms, bool key_only) {
+    if (key_at_head()) return;
+    if (state.script.empty()) {
+        if (key_only) exhausted();
+        state.clock_ms += ms > 0 ? ms : 0;
+        return;
+    }
+    // A pause is at the head: time runs until it ends or the wait does.
+    int64_t until = state.clock_ms + (ms > 0 ? ms : 0);
+    int64_t gate = state.script.front().gate;
+    state.clock_ms = gate < until ? gate : until;
+}
+
+int h_next_key_byte() {
+    while (!key_at_head()) {
+        if (state.script.empty()) {
+            exhausted();
+            return 27;  // a handler that returns gets Esc, which ends most waits
+        }
+        state.clock_ms = state.script.front().gate;
+    }
+    int byte = state.script.front().value;
+    state.script.pop_front();
+    return byte;
+}
+
+void h_sleep_ms(int32_t ms) { state.clock_ms += ms > 0 ? ms : 0; }
+int64_t h_now_ms() { return state.clock_ms; }
+int32_t h_time_of_day() { return state.time_of_day; }
+void h_tone(int hz) { state.tones.push_back({state.clock_ms, hz}); }
+void h_silence() { state.tones.push_back({state.clock_ms, 0}); }
+
+void push_byte(int byte) { state.script.push_back({ScriptItem::KEY_BYTE, byte & 0xFF, {}}); }
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) out += static_cast<char>(cp);
+    else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+const ConsoleBackend HEADLESS_BACKEND = {
+    h_start, h_stop, h_present, h_mode_changed, h_key_waiting, h_next_key_byte,
+    h_wait_input, h_sleep_ms, h_now_ms, h_time_of_day, h_tone, h_silence,
+};
+
+namespace headless {
+
+void start() {
+    state = HeadlessState{};
+    use_backend(&HEADLESS_BACKEND);
+}
+
+void key(int k) {
+    if (k & 0x100) {
+        push_byte(0);
+        push_byte(k & 0xFF);
+    } else {
+        push_byte(k);
+    }
+}
+
+void keys(std::initializer_list<int> list) {
+    for (int k : list) key(k);
+}
+
+void type(const char* text) {
+    for (const char* p = text; *p; ++p) push_byte(static_cast<unsigned char>(*p));
+}
+
+void pause(int32_t ms) { state.script.push_back({ScriptItem::PAUSE, ms, {}}); }
+
+void probe(std::function<void()> check) {
+    state.script.push_back({ScriptItem::PROBE, 0, std::move(check)});
+}
+
+bool script_empty() { return state.script.empty(); }
+void on_exhausted(void (*handler)()) { state.exhausted = handler; }
+int64_t now_ms() { return state.clock_ms; }
+const std::vector<ToneEvent>& tones() { return state.tones; }
+void clear_tones() { state.tones.clear(); }
+int32_t& fixed_time_of_day() { return state.time_of_day; }
+
+std::string row_text(int y, int from, int to) {
+    if (to <= 0 || to > screen_columns()) to = screen_columns();
+    std::string out;
+    for (int x = from; x <= to; ++x) append_utf8(out, cp437::UNICODE[console_screen[y - 1][x - 1].character]);
+    return out;
+}
+
+std::string screen_text() {
+    std::string out;
+    for (int y = 1; y <= SCREEN_ROWS; ++y) out += row_text(y) + "\n";
+    return out;
+}
+
+int char_at_cell(int x, int y) { return console_screen[y - 1][x - 1].character; }
+int foreground_at(int x, int y) { return console_screen[y - 1][x - 1].attribute & 0x0F; }
+int background_at(int x, int y) { return (console_screen[y - 1][x - 1].attribute >> 4) & 0x07; }
+
+}  // namespace headless

@@ -1,0 +1,56 @@
+// The headless console: a virtual clock, keys from a script, a fixed seed
+// and time of day, the screen read back cell by cell, every tone recorded.
+// Tests and benchmarks run the whole program through it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+extern const ConsoleBackend HEADLESS_BACKEND;
+
+// A key of a script: an ordinary key is its code 0..255, an extended key
+// is ext(scan code).
+constexpr int ext(int scan) { return 0x100 | scan; }
+
+struct ToneEvent {
+    int64_t at_ms;  // virtual time of the call
+    int hz;         // 0 for silence
+};
+
+namespace headless {
+
+// Installs the headless backend with clock 0, an empty script and no tones.
+void start();
+
+void keys(std::initializer_list<int> keys);
+void key(int key);
+void type(const char* cp437_text);  // ordinary keys, one per byte
+// The next key becomes available only ms after the previous one was taken.
+void pause(int32_t ms);
+// Runs when the program reaches this point of the script, that is when it
+// next looks for a key: the moment to read the screen.
+void probe(std::function<void()> check);
+bool script_empty();
+
+// Called when the program waits for a key that the script does not hold.
+// By default the run is a failed test: the screen is printed, the process
+// ends with status 1.
+void on_exhausted(void (*handler)());
+
+int64_t now_ms();
+const std::vector<ToneEvent>& tones();
+void clear_tones();
+int32_t& fixed_time_of_day();
+
+// The screen: one row as UTF-8 (columns 1..to), a cell's parts.
+std::string row_text(int y, int from = 1, int to = 0);
+std::string screen_text();  // every row, one per line
+int char_at_cell(int x, int y);
+int foreground_at(int x, int y);
+int background_at(int x, int y);
+
+}  // namespace headless

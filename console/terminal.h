@@ -1,0 +1,6 @@
+// The terminal console: the virtual screen mirrored to a real terminal.
+#pragma once
+
+#include "console/backend.h"
+
+extern const ConsoleBackend TERMINAL_BACKEND;

@@ -1,0 +1,6 @@
+#include "rules/program.h"
+
+int main() {
+    program_main();
+    return 0;
+}

@@ -1,0 +1,4 @@
+// The full-screen map editor.
+#pragma once
+
+int run_editor();

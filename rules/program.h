@@ -1,0 +1,10 @@
+// The program's entry and its top-level dispatch between the activities.
+#pragma once
+
+inline constexpr int CONTROL_EXIT = 0;
+inline constexpr int CONTROL_MENU = 1;
+inline constexpr int CONTROL_GAME = 2;
+inline constexpr int CONTROL_EDITOR = 3;
+
+void start_up();
+void program_main();

@@ -1,0 +1,17 @@
+#include "rules/program_state.h"
+
+#include "board/board.h"
+#include "screens/board_display.h"
+#include "tui/console.h"
+#include "tui/key_input.h"
+#include "tui/menus.h"
+#include "tui/random.h"
+
+void reset_program_state() {
+    reset_console();
+    reset_board_model();
+    reset_key_input();
+    reset_menus();
+    reset_board_display();
+    seed_random(1);
+}

@@ -1,0 +1,39 @@
+// The playing screen: board squares, the status rows, the menu titles, the
+// bottom line and the small screen effects.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int GLYPH_LAND = 219;
+inline constexpr int GLYPH_WATER = 176;
+inline constexpr int GLYPH_BASE = 254;
+inline constexpr int GLYPH_CROSS = 88;
+inline constexpr int GLYPH_POCKET = 30;
+inline constexpr int GLYPH_BLOCK_FIRST = 218;
+inline constexpr int GLYPH_BLOCK_SECOND = 217;
+inline constexpr int GLYPH_BLOCK_BOTH = 197;
+inline constexpr int GLYPH_BLANK = 32;
+
+inline constexpr double BLINK_PERIOD_TICKS = 7.28;
+
+int square_colour(int x, int y);
+void draw_square(int x, int y, int glyph);
+void draw_board();
+void clear_board_area();
+void draw_status_panel();
+void draw_round_field();
+void draw_tries_field();
+void draw_crosses_field();
+void draw_square_counts();
+void draw_menu_titles(int highlight);
+void draw_bottom_line();
+void draw_move_label(int mode, int selected);
+void draw_editor_status();
+void draw_editor_help_line();
+void redraw_all();
+void flash_square(int x, int y, int glyph, int delay);
+void show_cursor_hole(int on);
+void sparkle_water();
+void unsparkle_water();
+
+void reset_board_display();

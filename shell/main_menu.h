@@ -1,0 +1,4 @@
+// The menu bar and its actions.
+#pragma once
+
+int main_menu();

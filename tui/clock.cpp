@@ -1,0 +1,15 @@
+#include "tui/clock.h"
+
+#include "console/backend.h"
+
+int32_t tick_count() {
+    // 18.2 ticks per second, counted from the backend's start.
+    return static_cast<int32_t>(console_backend->now_ms() * 182 / 10000);
+}
+
+void delay_ms(int32_t ms) {
+    console_backend->present();
+    if (ms > 0) console_backend->sleep_ms(ms);
+}
+
+int32_t time_of_day() { return console_backend->time_of_day(); }

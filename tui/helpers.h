@@ -1,0 +1,17 @@
+// Small shared helpers of the whole program.
+#pragma once
+
+#include <cstdint>
+
+// v := ((v - 1 + delta) mod n) + 1 with the remainder in 0..n-1, so that a
+// 1-based index stays in 1..n whatever the step; returns the new v.
+int wrap_step(int16_t& v, int delta, int n);
+int wrap_step(int& v, int delta, int n);
+
+// Replaces every `from` in text by `to`, in place.
+void replace_char(char* text, char from, char to);
+
+// A newly allocated a + b + c; the caller frees it with free(). When memory
+// runs out the failure is shown and nullptr returned: callers skip the
+// message then.
+char* concat3(const char* a, const char* b, const char* c);

@@ -1,0 +1,43 @@
+// All keyboard input: the key queue that the computer player and the
+// player table fill, read_key, the timed key wait and the input field.
+#pragma once
+
+#include <cstdint>
+
+struct KeyNode {
+    uint8_t key;
+    KeyNode* next;
+};
+
+// The queue's head; empty when null.
+extern KeyNode* key_queue;
+
+struct CharSet {
+    uint16_t words[16];
+};
+
+extern CharSet file_name_chars;
+extern CharSet digit_chars;
+extern CharSet player_count_chars;
+
+void build_char_sets();
+bool char_in_set(const CharSet& set, int c);
+
+// The run goes in front of everything queued and is read in its own order.
+void push_keys(int count, const uint8_t* bytes);
+int pop_key_byte();
+bool key_queue_empty();
+// code gets the key byte; the result is 0 for an ordinary key, the scan
+// code for an extended one.
+int read_key(int& code);
+// True when the queue holds a byte or a keystroke is waiting.
+bool input_pending();
+void flush_keyboard();
+void clear_key_queue();
+int escape_pressed();
+int wait_key(float seconds, int interruptible);
+void set_cursor_visible(int n);
+int edit_field(int x, int y, char* text, int width, const CharSet& set);
+
+// Back to the program-start state: queue empty.
+void reset_key_input();

@@ -1,0 +1,18 @@
+// Message windows, the error window and the confirmations.
+#pragma once
+
+// seconds > 0: shown that long or until a key; 0: until a key; < 0: a
+// help message, a beep and then |seconds| (only the beep when help
+// messages are off).
+void show_message(const char* text, float seconds);
+void show_error(const char* text);
+void show_info();
+
+int confirm_quit();
+int confirm_missing_crosses();
+int confirm_overwrite(const char* name);
+int confirm_back_to_menus();
+int ask_file_name(char* buffer);
+
+// Help messages of the rules and the editor.
+inline constexpr float HELP_SECONDS = -2.5f;

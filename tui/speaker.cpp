@@ -1,0 +1,6 @@
+#include "tui/speaker.h"
+
+#include "console/backend.h"
+
+void tone(int hz) { console_backend->tone(hz); }
+void silence() { console_backend->silence(); }

@@ -1,0 +1,5 @@
+// The speaker: a tone of a frequency until silenced.
+#pragma once
+
+void tone(int hz);
+void silence();
