@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "screens/board_display.h"
+#include "shell/settings_players.h"
 #include "tui/console.h"
 #include "tui/key_input.h"
 #include "tui/menus.h"
@@ -13,5 +14,6 @@ void reset_program_state() {
     reset_key_input();
     reset_menus();
     reset_board_display();
+    reset_settings_players();
     seed_random(1);
 }
