@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "board/board.h"
+
 inline constexpr int GLYPH_LAND = 219;
 inline constexpr int GLYPH_WATER = 176;
 inline constexpr int GLYPH_BASE = 254;
@@ -15,6 +17,20 @@ inline constexpr int GLYPH_BLOCK_BOTH = 197;
 inline constexpr int GLYPH_BLANK = 32;
 
 inline constexpr double BLINK_PERIOD_TICKS = 7.28;
+
+// The menu bar on row 3: entry i opens pull-down i.
+struct MenuBarEntry {
+    int16_t column;
+    char title[15];
+};
+inline constexpr int MENU_BAR_ENTRIES = 3;
+extern const MenuBarEntry MENU_BAR[MENU_BAR_ENTRIES + 1];  // [1..3]
+
+// What lay under the board cursor while its hole is shown (character, attribute).
+extern uint8_t cursor_cell_save[2];
+// Water squares lit by sparkle_water, ended by an entry whose x is 0.
+inline constexpr int SPARKLE_LIST_SIZE = BOARD_SQUARES + 1;
+extern BoardPoint sparkle_list[SPARKLE_LIST_SIZE];
 
 int square_colour(int x, int y);
 void draw_square(int x, int y, int glyph);
