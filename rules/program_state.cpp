@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "screens/board_display.h"
 #include "shell/settings_players.h"
+#include "shell/test_mode.h"
 #include "tui/console.h"
 #include "tui/key_input.h"
 #include "tui/menus.h"
@@ -15,5 +16,6 @@ void reset_program_state() {
     reset_menus();
     reset_board_display();
     reset_settings_players();
+    reset_test_mode();
     seed_random(1);
 }

@@ -1,0 +1,158 @@
+#include "shell/test_mode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "maps/map_file.h"
+#include "screens/board_display.h"
+#include "tui/console.h"
+#include "tui/cp437.h"
+#include "tui/helpers.h"
+#include "tui/key_input.h"
+#include "tui/menus.h"
+#include "tui/messages.h"
+#include "tui/windows.h"
+
+int16_t test_player_count = 0;
+char test_names[MAX_PLAYERS + 1][9];
+int16_t test_colours[MAX_PLAYERS + 1];
+
+namespace {
+
+int load_test_map() {
+    char file_name[16];
+    std::snprintf(file_name, sizeof file_name, "%s%s", game.test_map_name, MAP_EXTENSION);
+    return load_map(file_name);
+}
+
+void begin_run() {
+    game.test_run_active = 1;
+    game.test_games_played = 0;
+    game.conquest_this_round = 0;
+    game.test_total_rounds = 0;
+    test_player_count = game.player_count;
+    for (int i = 1; i <= game.player_count; ++i) {
+        game.test_wins[i] = 0;
+        std::memcpy(test_names[i], player[i].name, sizeof test_names[i]);
+        test_colours[i] = player[i].colour_unconquered;
+    }
+}
+
+void end_run() {
+    game.game_over = 1;
+    game.test_run_active = 0;
+    game.conquest_this_round = 0;
+}
+
+}  // namespace
+
+void reset_test_mode() {
+    test_player_count = 0;
+    std::memset(test_names, 0, sizeof test_names);
+    std::memset(test_colours, 0, sizeof test_colours);
+}
+
+int ask_test_map(char* buffer) {
+    Window window;
+    open_framed_window(8, 15, 24, 17, window, "Testaus", DIALOG_BACKGROUND);
+    move_cursor(2, 2);
+    print_text("%s", "Kartta:");
+    set_foreground(15);
+    int result = edit_field(9, 2, buffer, 8, file_name_chars);
+    close_window(window);
+    return result;
+}
+
+int start_test_run() {
+    Window window;
+    open_menu_window(MENU_TEST_RUN, window);
+    for (;;) {
+        if (choose_from_menu(MENU_TEST_RUN) != 1) {
+            close_window(window);
+            return 0;
+        }
+        if (MENU_TEST_RUN.current_row == 1) {
+            // A name that does not load leaves the run state as it was.
+            if (ask_test_map(game.test_map_name) && load_test_map()) {
+                begin_run();
+                close_window(window);
+                return 1;
+            }
+        } else if (game.test_run_active) {
+            close_window(window);
+            return 2;
+        } else {
+            show_message("Testiajoa ei aloitettu", 0);
+        }
+    }
+}
+
+void show_test_results() {
+    if (game.test_games_played == 0) {
+        show_message("Testipelejä ei pelattu"_cp, 0);
+        return;
+    }
+    int n = test_player_count;
+    Window window;
+    open_framed_window(6, 14, 26, 20 + n, window, "Testitulos:", DIALOG_BACKGROUND);
+    move_cursor(2, 2);
+    print_text("%s", "Pelaaja:  Voitot:");
+    for (int i = 1; i <= n; ++i) {
+        set_foreground(test_colours[i]);
+        move_cursor(2, i + 3);
+        print_text("%s", test_names[i]);
+        move_cursor(14, i + 3);
+        print_text("%i", game.test_wins[i]);
+    }
+    set_foreground(0);
+    move_cursor(2, n + 5);
+    print_text("Pelejä yht:   %i"_cp, game.test_games_played);
+    move_cursor(2, n + 6);
+    print_text("Keskim.kesto: %.1f",
+               static_cast<double>(game.test_total_rounds) / static_cast<double>(game.test_games_played));
+    wait_key(0, 1);
+    close_window(window);
+}
+
+int test_menu() {
+    Window window;
+    open_menu_window(MENU_TEST, window);
+    for (;;) {
+        if (choose_from_menu(MENU_TEST) != 1) {
+            close_window(window);
+            return 0;
+        }
+        if (MENU_TEST.current_row == 1) {
+            int started = start_test_run();
+            if (started) {
+                close_window(window);
+                return started;
+            }
+        } else {
+            show_test_results();
+        }
+    }
+}
+
+int next_test_game() {
+    game.game_over = 0;
+    ++game.test_games_played;
+    // Slots are renumbered when players surrender, so the winner is known by name.
+    for (int i = 1; i <= test_player_count; ++i)
+        if (std::strcmp(test_names[i], player[game.current_player].name) == 0) ++game.test_wins[i];
+    game.test_total_rounds += game.round_number;
+    if (!load_test_map()) {
+        end_run();
+        return 1;
+    }
+    redraw_all();
+    char number[8];
+    std::snprintf(number, sizeof number, "%d", game.test_games_played + 1);
+    char* text = concat3("Testipeli numero ", number, " alkaa");
+    if (text) {
+        show_message(text, 3.0f);
+        std::free(text);
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+// Test runs: one map played over and over, with each player's wins and the
+// average length of a game.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+
+// What the slots held when the run started; wins are counted by name.
+extern int16_t test_player_count;
+extern char test_names[MAX_PLAYERS + 1][9];
+extern int16_t test_colours[MAX_PLAYERS + 1];
+
+int test_menu();        // 0 nothing started, 1 a new run, 2 the old run goes on
+int start_test_run();
+int ask_test_map(char* buffer);
+void show_test_results();
+// Records the finished game and loads the next: 0 when a new game is set
+// up, 1 when the run cannot go on.
+int next_test_game();
+
+void reset_test_mode();
