@@ -1,0 +1,175 @@
+#include "shell/test_mode.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "board/board.h"
+#include "console/headless.h"
+#include "maps/map_file.h"
+#include "rules/program_state.h"
+#include "tui/keyboard.h"
+#include "tui/menus.h"
+
+namespace {
+
+// Each case runs in a folder of its own, with a two-player map "duo.map".
+class TestModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        headless::start();
+        char pattern[] = "/tmp/keppu-testmode-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        ASSERT_EQ(getcwd(old_folder, sizeof old_folder), old_folder);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        write_two_player_map("duo.map");
+    }
+
+    void TearDown() override {
+        ASSERT_EQ(chdir(old_folder), 0);
+        std::string command = "rm -rf " + folder;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    static void write_two_player_map(const char* name) {
+        FILE* f = std::fopen(name, "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("2 1 1 6 1 \r\n\" Punainen \" 0 4 12 0 11 14 1 0 \" Sininen \" 0 1 9 0 30 14 0 1 \r\n", f);
+        for (int y = 4; y <= 24; ++y)
+            for (int x = 1; x <= 39; x += 2) {
+                int left = x <= 20 ? 1 : 2, right = x + 1 <= 20 ? 1 : 2;
+                std::fputc((left << 4) | right, f);
+            }
+        std::fputs("\r\n", f);
+        std::fclose(f);
+    }
+
+    static std::string row(int y) { return headless::row_text(y); }
+
+    std::string folder;
+    char old_folder[4096];
+};
+
+TEST_F(TestModeTest, ContinuingBeforeAnyRunIsRefusedAndTheMenuStays) {
+    std::string shown;
+    bool menu_still_open = false;
+    headless::keys({ext(SCAN_DOWN), KEY_ENTER});
+    headless::probe([&] { shown = row(13); });
+    headless::key(KEY_SPACE);
+    headless::probe([&] { menu_still_open = row(15).find("Jatka vanhaa") != std::string::npos; });
+    headless::key(KEY_ESC);
+    EXPECT_EQ(start_test_run(), 0);
+    EXPECT_NE(shown.find("Testiajoa ei aloitettu"), std::string::npos) << shown;
+    EXPECT_TRUE(menu_still_open);
+    EXPECT_EQ(game.test_run_active, 0);
+}
+
+TEST_F(TestModeTest, ResultsBeforeAnyFinishedGameSayNoneWerePlayed) {
+    std::string shown;
+    headless::probe([&] { shown = row(13); });
+    headless::key(KEY_SPACE);
+    show_test_results();
+    EXPECT_NE(shown.find("Testipelejä ei pelattu"), std::string::npos) << shown;
+}
+
+TEST_F(TestModeTest, AMapThatDoesNotLoadLeavesTheRunAsItWas) {
+    game.test_run_active = 0;
+    game.test_games_played = 4;
+    game.test_total_rounds = 9;
+    std::strcpy(game.test_map_name, "");
+    headless::keys({KEY_ENTER});
+    headless::type("puuttuu");
+    headless::keys({KEY_ENTER, KEY_SPACE, KEY_ESC});  // the loader's error, then leave the menu
+    EXPECT_EQ(start_test_run(), 0);
+    EXPECT_EQ(game.test_run_active, 0);
+    EXPECT_EQ(game.test_games_played, 4);
+    EXPECT_EQ(game.test_total_rounds, 9);
+}
+
+TEST_F(TestModeTest, ThreeGamesGiveTheirWinsAndTheAverageLength) {
+    headless::keys({KEY_ENTER});
+    headless::type("duo");
+    headless::keys({KEY_ENTER});
+    ASSERT_EQ(start_test_run(), 1);
+    EXPECT_EQ(game.test_run_active, 1);
+    EXPECT_EQ(test_player_count, 2);
+    EXPECT_STREQ(game.test_map_name, "duo");
+
+    // Three finished games: won by slot 1, slot 2, slot 1 after 3, 4 and 4 rounds.
+    const int winners[] = {1, 2, 1};
+    const int rounds[] = {3, 4, 4};
+    for (int g = 0; g < 3; ++g) {
+        game.game_over = 1;
+        game.current_player = static_cast<int16_t>(winners[g]);
+        game.round_number = static_cast<int16_t>(rounds[g]);
+        std::string announced;
+        headless::probe([&] { announced = row(13); });
+        headless::key(KEY_SPACE);
+        ASSERT_EQ(next_test_game(), 0);
+        EXPECT_NE(announced.find("Testipeli numero " + std::to_string(g + 2) + " alkaa"), std::string::npos)
+            << announced;
+        EXPECT_EQ(game.game_over, 0);
+        EXPECT_EQ(game.round_number, 1);  // the map was loaded again
+    }
+    EXPECT_EQ(game.test_wins[1], 2);
+    EXPECT_EQ(game.test_wins[2], 1);
+
+    std::string games, average, names;
+    int bottom_frame = 0;
+    headless::probe([&] {
+        names = row(17) + row(18);
+        games = row(20);
+        average = row(21);
+        bottom_frame = headless::char_at_cell(6, 22);
+    });
+    headless::key(KEY_SPACE);
+    show_test_results();
+    EXPECT_NE(games.find("Pelejä yht:   3"), std::string::npos) << games;
+    EXPECT_NE(average.find("Keskim.kesto: 3.7"), std::string::npos) << average;
+    EXPECT_NE(names.find("Punainen    2"), std::string::npos) << names;
+    EXPECT_EQ(bottom_frame, 200);  // the window ends on row 22 with two players
+}
+
+TEST_F(TestModeTest, TheResultWindowOfFourPlayersRunsToRow24) {
+    test_player_count = 4;
+    game.test_games_played = 1;
+    game.test_total_rounds = 2;
+    for (int i = 1; i <= 4; ++i) {
+        std::snprintf(test_names[i], sizeof test_names[i], "P%d", i);
+        test_colours[i] = static_cast<int16_t>(i);
+    }
+    int corner = 0, colour = -1;
+    headless::probe([&] {
+        corner = headless::char_at_cell(26, 24);
+        colour = headless::foreground_at(7, 20);  // "P4" on row 14 + 4 + 3
+    });
+    headless::key(KEY_SPACE);
+    show_test_results();
+    EXPECT_EQ(corner, 188);
+    EXPECT_EQ(colour, 4);
+}
+
+TEST_F(TestModeTest, AMapDeletedDuringARunEndsItAfterTheGame) {
+    headless::keys({KEY_ENTER});
+    headless::type("duo");
+    headless::keys({KEY_ENTER});
+    ASSERT_EQ(start_test_run(), 1);
+    ASSERT_EQ(std::remove("duo.map"), 0);
+    game.game_over = 1;
+    std::string error;
+    headless::probe([&] { error = row(13); });
+    headless::key(KEY_SPACE);
+    EXPECT_EQ(next_test_game(), 1);
+    EXPECT_NE(error.find("Tiedostoa ei löydy levyltä."), std::string::npos) << error;
+    EXPECT_EQ(game.test_run_active, 0);
+    EXPECT_EQ(game.game_over, 1);
+    EXPECT_EQ(game.test_games_played, 1);  // its figures stay
+}
+
+}  // namespace
