@@ -1,0 +1,77 @@
+// Runs the whole program on the headless console from a key script and
+// prints the screen when the script has run out.
+//
+//   keppu_headless [--seed N] KEY...
+//
+// A KEY is a name (Enter, Esc, Space, Tab, Backspace, F1, F3, F4, F10,
+// Home, End, PgUp, PgDn, Ins, Del, Up, Down, Left, Right, Shift-F1,
+// Ctrl-Left, Ctrl-Right, Ctrl-Home, Ctrl-End, Ctrl-Enter, Ctrl-A, Ctrl-O,
+// Ctrl-V, Ctrl-Y), "wait:MS" for a pause, or any other text typed as is.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/headless.h"
+#include "rules/program.h"
+#include "rules/program_state.h"
+#include "tui/keyboard.h"
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    int key;
+};
+
+const NamedKey NAMED_KEYS[] = {
+    {"Enter", KEY_ENTER},        {"Esc", KEY_ESC},
+    {"Space", KEY_SPACE},        {"Tab", KEY_TAB},
+    {"Backspace", KEY_BACKSPACE}, {"Ctrl-Enter", KEY_CTRL_ENTER},
+    {"Ctrl-A", KEY_CTRL_A},      {"Ctrl-O", KEY_CTRL_O},
+    {"Ctrl-V", KEY_CTRL_V},      {"Ctrl-Y", KEY_CTRL_Y},
+    {"F1", ext(SCAN_F1)},        {"F3", ext(SCAN_F3)},
+    {"F4", ext(SCAN_F4)},        {"F10", ext(SCAN_F10)},
+    {"Home", ext(SCAN_HOME)},    {"End", ext(SCAN_END)},
+    {"PgUp", ext(SCAN_PGUP)},    {"PgDn", ext(SCAN_PGDN)},
+    {"Ins", ext(SCAN_INS)},      {"Del", ext(SCAN_DEL)},
+    {"Up", ext(SCAN_UP)},        {"Down", ext(SCAN_DOWN)},
+    {"Left", ext(SCAN_LEFT)},    {"Right", ext(SCAN_RIGHT)},
+    {"Shift-F1", ext(SCAN_SHIFT_F1)}, {"Ctrl-Left", ext(SCAN_CTRL_LEFT)},
+    {"Ctrl-Right", ext(SCAN_CTRL_RIGHT)}, {"Ctrl-Home", ext(SCAN_CTRL_HOME)},
+    {"Ctrl-End", ext(SCAN_CTRL_END)},
+};
+
+void print_screen_and_end() {
+    std::fputs(headless::screen_text().c_str(), stdout);
+    std::exit(0);
+}
+
+void add_word(const char* word) {
+    for (const NamedKey& k : NAMED_KEYS)
+        if (std::strcmp(word, k.name) == 0) {
+            headless::key(k.key);
+            return;
+        }
+    if (std::strncmp(word, "wait:", 5) == 0) {
+        headless::pause(std::atoi(word + 5));
+        return;
+    }
+    headless::type(word);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    reset_program_state();
+    headless::start();
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--seed") == 0) {
+        headless::fixed_time_of_day() = std::atoi(argv[2]);
+        first = 3;
+    }
+    for (int i = first; i < argc; ++i) add_word(argv[i]);
+    headless::on_exhausted(print_screen_and_end);
+    program_main();
+    print_screen_and_end();
+}
