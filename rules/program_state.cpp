@@ -1,6 +1,7 @@
 #include "rules/program_state.h"
 
 #include "board/board.h"
+#include "maps/map_generator.h"
 #include "screens/board_display.h"
 #include "shell/settings_players.h"
 #include "shell/test_mode.h"
@@ -15,6 +16,7 @@ void reset_program_state() {
     reset_key_input();
     reset_menus();
     reset_board_display();
+    reset_map_generator();
     reset_settings_players();
     reset_test_mode();
     seed_random(1);
