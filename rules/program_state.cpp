@@ -1,6 +1,8 @@
 #include "rules/program_state.h"
 
 #include "board/board.h"
+#include "computer/evaluation.h"
+#include "computer/trace.h"
 #include "maps/map_generator.h"
 #include "screens/board_display.h"
 #include "shell/settings_players.h"
@@ -13,6 +15,8 @@
 void reset_program_state() {
     reset_console();
     reset_board_model();
+    reset_evaluation();
+    reset_trace();
     reset_key_input();
     reset_menus();
     reset_board_display();
