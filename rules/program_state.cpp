@@ -4,6 +4,8 @@
 #include "computer/evaluation.h"
 #include "computer/trace.h"
 #include "maps/map_generator.h"
+#include "maps/map_catalogue.h"
+#include "screens/boss_screen.h"
 #include "screens/board_display.h"
 #include "shell/settings_players.h"
 #include "shell/test_mode.h"
@@ -23,5 +25,7 @@ void reset_program_state() {
     reset_map_generator();
     reset_settings_players();
     reset_test_mode();
+    reset_map_catalogue();
+    reset_boss_screen();
     seed_random(1);
 }

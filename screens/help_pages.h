@@ -1,0 +1,22 @@
+// The two help texts, paged in a framed window over the board.
+#pragma once
+
+inline constexpr int HELP_LINES_PER_PAGE = 19;
+inline constexpr int HELP_MAX_PAGES = 5;
+inline constexpr int HELP_LINE_LENGTH = 36;
+
+struct HelpTopic {
+    const char* title;
+    int page_count;
+    // [page 0..4][line 0..18]; an empty line prints nothing.
+    const char* lines[HELP_MAX_PAGES][HELP_LINES_PER_PAGE];
+};
+
+// [1] "Pelaaminen:", [2] "Näppäimet:"; [0] unused.
+extern const HelpTopic HELP_TOPICS[3];
+
+// Opens the window on page 1 of the topic (1 or 2) and pages until Esc.
+void show_help(int topic);
+// The paging marks on the frame and the text of one page; the help window
+// must be the current viewport.
+void draw_help_page(int topic, int page);

@@ -1,0 +1,156 @@
+#include "shell/main_menu.h"
+
+#include "board/board.h"
+#include "maps/map_catalogue.h"
+#include "maps/map_generator.h"
+#include "rules/program.h"
+#include "screens/board_display.h"
+#include "screens/boss_screen.h"
+#include "screens/help_pages.h"
+#include "tui/helpers.h"
+#include "tui/key_input.h"
+#include "tui/menus.h"
+#include "tui/messages.h"
+#include "tui/windows.h"
+
+const MenuBarEntry MENU_BAR[MENU_BAR_ENTRIES + 1] = {
+    {0, ""},
+    {3, "Toiminta"},
+    {18, "Asetukset"},
+    {34, "Apua"},
+};
+
+namespace {
+
+// An item's action either stays in the open pull-down or leaves the menu
+// state with a control code.
+constexpr int STAY = -1;
+
+Menu* const PULL_DOWNS[MENU_BAR_ENTRIES + 1] = {nullptr, &MENU_ACTION, &MENU_SETTINGS, &MENU_HELP};
+
+constexpr int MARK_INDEX = 16;
+constexpr int SOUND_ROW = 4;
+constexpr int HELP_MESSAGES_ROW = 5;
+constexpr char MARK_ON = static_cast<char>(254);
+constexpr char MARK_OFF = static_cast<char>(249);
+
+void write_settings_marks() {
+    MENU_SETTINGS.items[1][SOUND_ROW][MARK_INDEX] = game.sound_on ? MARK_ON : MARK_OFF;
+    MENU_SETTINGS.items[1][HELP_MESSAGES_ROW][MARK_INDEX] = game.help_messages_on ? MARK_ON : MARK_OFF;
+}
+
+int action_item(int row, Window& window, char* file_name) {
+    switch (row) {
+    case 1:  // Peli: the game in progress goes on
+        if (game.player_count == 0) return STAY;
+        close_window(window);
+        if (game.test_run_active) {
+            game.test_run_active = 0;
+            draw_bottom_line();
+        }
+        return CONTROL_GAME;
+    case 2:  // Editori
+        close_window(window);
+        game.test_run_active = 0;
+        game.conquest_this_round = 0;
+        return CONTROL_EDITOR;
+    case 3:  // Piirrä kartta: waits for the player-count question of the settings
+        return STAY;
+    case 4:  // Lataa kartta
+        if (choose_map_dialog() == 0) return STAY;
+        game.test_run_active = 0;
+        close_window(window);
+        redraw_all();
+        return CONTROL_MENU;
+    case 5:  // Talleta kartta
+        save_map_action(file_name);
+        return STAY;
+    case 6:  // Testaus: waits for the test mode
+        return STAY;
+    case 7:  // Pomo tulee
+        show_boss_screen();
+        return STAY;
+    case 8:  // Info
+        show_info();
+        return STAY;
+    case 9:  // Lopetus
+        if (!confirm_quit()) return STAY;
+        close_window(window);
+        return CONTROL_EXIT;
+    default: return STAY;
+    }
+}
+
+int carry_out_item(Window& window, char* file_name) {
+    int row = PULL_DOWNS[game.open_menu]->current_row;
+    switch (game.open_menu) {
+    case 1: return action_item(row, window, file_name);
+    case 3: show_help(row); return STAY;
+    default: return STAY;  // the settings dialogs come with the settings
+    }
+}
+
+}  // namespace
+
+void step_menu_bar(int delta) {
+    wrap_step(game.open_menu, delta, MENU_BAR_ENTRIES);
+    draw_menu_titles(1);
+}
+
+int run_pull_down() {
+    // Lives for this visit of the pull-downs: a second save offers the name
+    // typed before.
+    char file_name[9] = "";
+    write_settings_marks();
+    for (;;) {
+        Menu& menu = *PULL_DOWNS[game.open_menu];
+        Window window;
+        open_menu_window(menu, window);
+        for (;;) {
+            int c = choose_from_menu(menu);
+            if (c == 0) {
+                close_window(window);
+                return CONTROL_MENU;
+            }
+            if (c == 75 || c == 77) {
+                step_menu_bar(c == 75 ? -1 : +1);
+                close_window(window);
+                break;  // the neighbouring pull-down opens
+            }
+            if (c == 1) {
+                int r = carry_out_item(window, file_name);
+                if (r != STAY) return r;
+            }
+        }
+    }
+}
+
+int main_menu() {
+    for (;;) {
+        draw_menu_titles(1);
+        for (bool waiting = true; waiting;) {
+            int code = 0;
+            read_key(code);
+            switch (code) {
+            case REDRAW_KEY:
+                redraw_all();
+                waiting = false;
+                break;
+            case 13: {
+                int r = run_pull_down();
+                draw_menu_titles(0);
+                return r;
+            }
+            case 27:
+                if (confirm_quit()) {
+                    draw_menu_titles(0);
+                    return CONTROL_EXIT;
+                }
+                break;
+            case 75: step_menu_bar(-1); break;
+            case 77: step_menu_bar(+1); break;
+            default: flush_keyboard(); break;
+            }
+        }
+    }
+}
