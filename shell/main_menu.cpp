@@ -7,18 +7,15 @@
 #include "screens/board_display.h"
 #include "screens/boss_screen.h"
 #include "screens/help_pages.h"
+#include "shell/settings_map.h"
+#include "shell/settings_players.h"
+#include "shell/settings_toggles.h"
+#include "shell/test_mode.h"
 #include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/menus.h"
 #include "tui/messages.h"
 #include "tui/windows.h"
-
-const MenuBarEntry MENU_BAR[MENU_BAR_ENTRIES + 1] = {
-    {0, ""},
-    {3, "Toiminta"},
-    {18, "Asetukset"},
-    {34, "Apua"},
-};
 
 namespace {
 
@@ -27,17 +24,6 @@ namespace {
 constexpr int STAY = -1;
 
 Menu* const PULL_DOWNS[MENU_BAR_ENTRIES + 1] = {nullptr, &MENU_ACTION, &MENU_SETTINGS, &MENU_HELP};
-
-constexpr int MARK_INDEX = 16;
-constexpr int SOUND_ROW = 4;
-constexpr int HELP_MESSAGES_ROW = 5;
-constexpr char MARK_ON = static_cast<char>(254);
-constexpr char MARK_OFF = static_cast<char>(249);
-
-void write_settings_marks() {
-    MENU_SETTINGS.items[1][SOUND_ROW][MARK_INDEX] = game.sound_on ? MARK_ON : MARK_OFF;
-    MENU_SETTINGS.items[1][HELP_MESSAGES_ROW][MARK_INDEX] = game.help_messages_on ? MARK_ON : MARK_OFF;
-}
 
 int action_item(int row, Window& window, char* file_name) {
     switch (row) {
@@ -54,8 +40,14 @@ int action_item(int row, Window& window, char* file_name) {
         game.test_run_active = 0;
         game.conquest_this_round = 0;
         return CONTROL_EDITOR;
-    case 3:  // Piirrä kartta: waits for the player-count question of the settings
-        return STAY;
+    case 3:  // Piirrä kartta
+        if (ask_player_count() == 0 || game.player_count == 0) return STAY;
+        game.test_run_active = 0;
+        game.conquest_this_round = 0;
+        close_window(window);
+        generate_random_map();
+        draw_menu_titles(1);
+        return CONTROL_MENU;
     case 4:  // Lataa kartta
         if (choose_map_dialog() == 0) return STAY;
         game.test_run_active = 0;
@@ -65,8 +57,16 @@ int action_item(int row, Window& window, char* file_name) {
     case 5:  // Talleta kartta
         save_map_action(file_name);
         return STAY;
-    case 6:  // Testaus: waits for the test mode
-        return STAY;
+    case 6: {  // Testaus: 1 a new run, 2 the old run goes on
+        int a = test_menu();
+        if (a == 0) return STAY;
+        close_window(window);
+        if (a == 1) {
+            redraw_all();
+            show_message("Testipeli numero 1 alkaa", 3.0f);
+        }
+        return CONTROL_GAME;
+    }
     case 7:  // Pomo tulee
         show_boss_screen();
         return STAY;
@@ -81,12 +81,26 @@ int action_item(int row, Window& window, char* file_name) {
     }
 }
 
+// Every settings item stays in the pull-down.
+void settings_item(int row) {
+    switch (row) {
+    case 1:
+        if (game.player_count != 0) edit_players();
+        break;
+    case 2: edit_map_info(); break;
+    case 3: ask_delay(game.computer_delay_ms); break;
+    case 4: toggle_sound(); break;
+    case 5: toggle_help_messages(); break;
+    default: break;
+    }
+}
+
 int carry_out_item(Window& window, char* file_name) {
     int row = PULL_DOWNS[game.open_menu]->current_row;
     switch (game.open_menu) {
     case 1: return action_item(row, window, file_name);
-    case 3: show_help(row); return STAY;
-    default: return STAY;  // the settings dialogs come with the settings
+    case 2: settings_item(row); return STAY;
+    default: show_help(row); return STAY;
     }
 }
 

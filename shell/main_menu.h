@@ -1,21 +1,10 @@
-// The menu bar on row 3 and the actions of its three pull-downs.
+// The menu bar on row 3 and the actions of its three pull-downs (the bar's
+// entries are MENU_BAR of screens/board_display.h).
 #pragma once
-
-#include <cstdint>
 
 // Read at the menu bar, this key byte redraws the board and the bar; the
 // player table queues it as the extended key (0, 1), and Ctrl-A types it.
 inline constexpr int REDRAW_KEY = 1;
-
-struct MenuBarEntry {
-    int16_t column;
-    char title[15];
-};
-
-inline constexpr int MENU_BAR_ROW = 3;
-inline constexpr int MENU_BAR_ENTRIES = 3;
-// [1..3]; entry i opens pull-down i: Toiminta, Asetukset, Apua.
-extern const MenuBarEntry MENU_BAR[MENU_BAR_ENTRIES + 1];
 
 // The menu state of the main dispatch; the next control code.
 int main_menu();

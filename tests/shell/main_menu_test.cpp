@@ -62,7 +62,7 @@ protected:
     }
 
     static bool title_highlighted(int entry) {
-        return headless::background_at(MENU_BAR[entry].column, MENU_BAR_ROW) == 7;
+        return headless::background_at(MENU_BAR[entry].column, 3) == 7;
     }
     static int highlighted_titles() {
         int n = 0;
