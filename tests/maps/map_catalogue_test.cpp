@@ -22,6 +22,10 @@
 
 namespace {
 
+// Keys typed this long after the one before are not swallowed by a flush
+// of the keyboard, nor by a message that discards keys typed ahead.
+constexpr int KEY_GAP_MS = 50;
+
 const int UP = ext(SCAN_UP), DOWN = ext(SCAN_DOWN), PGUP = ext(SCAN_PGUP), PGDN = ext(SCAN_PGDN);
 
 // The list window opens at (4, 9): item r on screen row 9 + r from column 5.
@@ -142,12 +146,14 @@ TEST_F(MapCatalogueTest, ThreeMapsNeitherScrollNorPage) {
     bool three_rows = false;
     headless::probe([&] { three_rows = list_has_rows(3) && item(3) == listed(3); });
     for (const Step& s : steps) {
+        headless::pause(KEY_GAP_MS);
         headless::key(s.key);
         headless::probe([&] {
             rows.push_back(highlighted_row());
             tops.push_back(item(1));
         });
     }
+    headless::pause(KEY_GAP_MS);
     headless::key(KEY_ESC);
     EXPECT_EQ(choose_map_dialog(), 0);
     EXPECT_TRUE(three_rows);
@@ -182,6 +188,7 @@ TEST_F(MapCatalogueTest, FifteenMapsScrollByOneAndPageByTen) {
     std::vector<std::string> firsts, lasts;
     std::vector<int> rows;
     for (const Step& s : steps) {
+        headless::pause(KEY_GAP_MS);
         headless::key(s.key);
         headless::probe([&] {
             firsts.push_back(item(1));
@@ -189,6 +196,7 @@ TEST_F(MapCatalogueTest, FifteenMapsScrollByOneAndPageByTen) {
             rows.push_back(highlighted_row());
         });
     }
+    headless::pause(KEY_GAP_MS);
     headless::key(KEY_ESC);
     EXPECT_EQ(choose_map_dialog(), 0);
     ASSERT_EQ(rows.size(), std::size(steps));
@@ -267,6 +275,7 @@ TEST_F(MapCatalogueTest, SavingNamesTheFileAndAnswersOk) {
         headless::type(c.typed);
         headless::key(KEY_ENTER);
         headless::probe([&] { ok_row = headless::row_text(13, 18, 23); });
+        headless::pause(KEY_GAP_MS);  // typed after the window appeared
         headless::key('x');
         save_map_action(buffer);
         EXPECT_EQ(ok_row, "\u2551 OK \u2551") << c.typed;
@@ -300,7 +309,10 @@ TEST_F(MapCatalogueTest, ADeclinedOverwriteLeavesTheFileAsItWas) {
         headless::key(KEY_ENTER);
         headless::probe([&] { question = headless::row_text(12) + headless::row_text(13); });
         headless::key(c.answer);
-        if (c.written) headless::key('x');  // for the "OK"
+        if (c.written) {  // for the "OK", typed once it shows
+            headless::pause(KEY_GAP_MS);
+            headless::key('x');
+        }
         save_map_action(buffer);
         EXPECT_NE(question.find("Talletetaanko tiedoston"), std::string::npos) << question;
         EXPECT_NE(question.find("keep.map p\u00e4\u00e4lle (k/e)"), std::string::npos) << question;

@@ -175,7 +175,7 @@ TEST_F(HelpPagesTest, LastLinesOfTheKeyPagesAsTyped) {
     headless::key(KEY_ESC);
     show_help(2);
     EXPECT_EQ(page1_line18, " HOME     = Kohdistin tukikohtaan   ");
-    EXPECT_EQ(page2_line5, " V\u00e4lily\u00f6nti = Maa-alueen poisto   ");
+    EXPECT_EQ(page2_line5, " V\u00e4lily\u00f6nti = Maa-alueen poisto     ");
     EXPECT_EQ(page2_line15, " Ctrl-V,O,Y,A = Kartan vieritys     ");
 }
 

@@ -250,7 +250,9 @@ TEST_F(MainMenuTest, ASecondSaveInOneVisitOffersTheNameTypedBefore) {
     std::string offered_same_visit, offered_next_visit;
     headless::keys({ENTER, ENTER});
     headless::type("kp");
-    headless::keys({ENTER, 'x', ENTER});
+    headless::key(ENTER);
+    headless::pause(50);  // "OK" discards keys typed before it shows
+    headless::keys({'x', ENTER});
     // The field of "Talletus" starts at column 14 of row 11.
     headless::probe([&] { offered_same_visit = headless::row_text(11, 14, 21); });
     headless::keys({ESC, ESC, ENTER, ENTER});
