@@ -1,6 +1,6 @@
 #include "computer/ai_tags.h"
 
-#include "computer/computer_fixture.h"
+#include "tests/computer/computer_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "computer/ai_tags.h"
-#include "computer/computer_fixture.h"
+#include "tests/computer/computer_fixture.h"
 
 namespace {
 

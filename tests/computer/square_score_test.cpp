@@ -1,7 +1,7 @@
 #include "computer/square_score.h"
 
 #include "computer/ai_tags.h"
-#include "computer/computer_fixture.h"
+#include "tests/computer/computer_fixture.h"
 
 namespace {
 
