@@ -9,8 +9,14 @@ namespace {
 
 using MapSettingsTest = SettingsTest;
 
+// A refused key flushes the keyboard: what follows it must come later.
+constexpr int LATER = -1;
+
 void press(const std::vector<int>& keys) {
-    for (int k : keys) headless::key(k);
+    for (int k : keys) {
+        if (k == LATER) headless::pause(100);
+        else headless::key(k);
+    }
 }
 
 TEST_F(MapSettingsTest, ThePlayerCountDialogShowsTheCountInAWhiteField) {
@@ -37,7 +43,7 @@ TEST_F(MapSettingsTest, ANewPlayerCountGivesTheSlotsTheirDefaultsAndAnUnchangedO
         {"the same count", 4, {KEY_ENTER}, 1, 4},
         {"the same count typed", 3, {'3', KEY_ENTER}, 1, 3},
         {"an emptied field", 4, {ext(SCAN_DEL), KEY_ENTER}, 1, 4},
-        {"a refused digit", 3, {'5', KEY_ENTER}, 1, 3},
+        {"a refused digit", 3, {'5', LATER, KEY_ENTER}, 1, 3},
         {"Esc", 4, {'2', KEY_ESC}, 0, 4},
     };
     for (const Case& c : cases) {
