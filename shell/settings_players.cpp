@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "screens/board_display.h"
 #include "shell/item_marks.h"
+#include "shell/main_menu.h"
 #include "shell/player_names.h"
 #include "shell/settings_dialog.h"
 #include "tui/key_input.h"
@@ -23,13 +24,10 @@ constexpr int NAME_COLUMN = 2;
 constexpr int COLOUR_COLUMN = 3;
 constexpr int TYPE_COLUMN = 4;
 
-// The menu bar takes this byte as "draw board and bar again".
-constexpr uint8_t REDRAW_KEY_BYTE = 1;
-
 // Leaves the table, closes the settings pull-down, redraws the screen in
 // the new colours and opens the pull-down and its first item again, so the
 // table comes back over a fresh board.
-constexpr uint8_t REDRAW_RUN[6] = {27, 27, 0, REDRAW_KEY_BYTE, 13, 13};
+constexpr uint8_t REDRAW_RUN[6] = {27, 27, 0, REDRAW_KEY, 13, 13};
 
 char* item(int column, int row) { return MENU_PLAYERS.items[column][row]; }
 
