@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "maps/map_file.h"
 #include "console/headless.h"
 #include "rules/program.h"
 #include "rules/program_state.h"
@@ -299,6 +300,88 @@ TEST_F(MainMenuTest, ApuaOpensTheHelpOfTheChosenRow) {
     EXPECT_EQ(main_menu(), CONTROL_MENU);
     EXPECT_NE(first_title.find("Pelaaminen:"), std::string::npos);
     EXPECT_NE(second_title.find("N\u00e4pp\u00e4imet:"), std::string::npos);
+}
+
+TEST_F(MainMenuTest, PiirraKarttaAsksThePlayersAndDrawsANewMap) {
+    MENU_ACTION.current_row = 3;
+    game.test_run_active = 1;
+    game.conquest_this_round = 1;
+    // Esc at the question stays in the pull-down with the board as it was.
+    bool stayed = false;
+    headless::keys({ENTER, ENTER, ESC});
+    headless::probe([&] { stayed = action_row_highlighted(3) && headless::char_at_cell(5, 10) == GLYPH_BASE; });
+    headless::keys({ENTER});
+    headless::type("3");
+    headless::key(ENTER);
+    EXPECT_EQ(main_menu(), CONTROL_MENU);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(game.player_count, 3);
+    EXPECT_EQ(game.test_run_active, 0);
+    EXPECT_EQ(game.conquest_this_round, 0);
+    EXPECT_NE(headless::char_at_cell(2, 4), 201) << "the pull-down is closed";
+    int land = 0;
+    for (int y = 4; y <= 24; ++y)
+        for (int x = 1; x <= 40; ++x) land += square_owner(x, y) != 0;
+    EXPECT_GT(land, 3) << "a random map grew";
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(square_owner(player[p].base_x, player[p].base_y), p) << "player " << p;
+}
+
+TEST_F(MainMenuTest, WithNoPlayersPiirraKarttaAndPelaajienTiedotStay) {
+    game.player_count = 0;
+    MENU_ACTION.current_row = 3;
+    bool action_open = false, settings_open = false;
+    headless::keys({ENTER, ENTER, ENTER});  // the count stays 0
+    headless::probe([&] { action_open = action_row_highlighted(3); });
+    headless::key(RIGHT);
+    headless::key(ENTER);  // Pelaajien tiedot
+    headless::probe([&] {
+        settings_open = headless::background_at(18, 5) == 3 && headless::row_text(7).find("Nimi:") == std::string::npos;
+    });
+    headless::key(ESC);
+    EXPECT_EQ(main_menu(), CONTROL_MENU);
+    EXPECT_TRUE(action_open);
+    EXPECT_TRUE(settings_open);
+}
+
+TEST_F(MainMenuTest, SettingsItemsRunTheirDialogsAndTheSwitchMarksFollow) {
+    game.open_menu = 2;
+    game.sound_on = 1;
+    int mark_after_toggle = 0;
+    bool table_open = false;
+    headless::key(ENTER);
+    headless::keys({DOWN, DOWN, ENTER});  // Konepelin viive
+    headless::type("250");
+    headless::keys({ENTER, DOWN, ENTER});  // Ääniefektit
+    headless::probe([&] { mark_after_toggle = headless::char_at_cell(34, 8); });
+    headless::keys({UP, UP, UP, ENTER});  // Pelaajien tiedot
+    headless::probe([&] { table_open = headless::row_text(7).find("Nimi:") != std::string::npos; });
+    headless::keys({ESC, ESC});
+    EXPECT_EQ(main_menu(), CONTROL_MENU);
+    EXPECT_EQ(game.computer_delay_ms, 250);
+    EXPECT_EQ(game.sound_on, 0);
+    EXPECT_EQ(mark_after_toggle, 249);
+    EXPECT_TRUE(table_open);
+}
+
+TEST_F(MainMenuTest, TestausStartsARunWithItsMessageOrStays) {
+    ASSERT_EQ(save_map("testi.map"), 1);
+    MENU_ACTION.current_row = 6;
+    // Esc in the test menu stays in the pull-down.
+    bool stayed = false;
+    headless::keys({ENTER, ENTER, ESC});
+    headless::probe([&] { stayed = action_row_highlighted(6); });
+    // Testiajo, Aloita uusi, the map's name.
+    headless::keys({ENTER, ENTER, ENTER});
+    headless::type("testi");
+    headless::key(ENTER);
+    std::string message;
+    headless::probe([&] { message = headless::row_text(13); });
+    EXPECT_EQ(main_menu(), CONTROL_GAME);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(game.test_run_active, 1);
+    EXPECT_NE(message.find("Testipeli numero 1 alkaa"), std::string::npos) << message;
+    EXPECT_NE(headless::char_at_cell(2, 4), 201) << "the pull-down is closed";
 }
 
 }  // namespace
