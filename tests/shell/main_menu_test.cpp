@@ -309,7 +309,7 @@ TEST_F(MainMenuTest, PiirraKarttaAsksThePlayersAndDrawsANewMap) {
     // Esc at the question stays in the pull-down with the board as it was.
     bool stayed = false;
     headless::keys({ENTER, ENTER, ESC});
-    headless::probe([&] { stayed = action_row_highlighted(3) && headless::char_at_cell(5, 10) == GLYPH_BASE; });
+    headless::probe([&] { stayed = action_row_highlighted(3) && headless::char_at_cell(30, 10) == GLYPH_BASE; });
     headless::keys({ENTER});
     headless::type("3");
     headless::key(ENTER);
