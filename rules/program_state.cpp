@@ -10,15 +10,19 @@
 #include "shell/settings_players.h"
 #include "shell/test_mode.h"
 #include "tui/console.h"
+#include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/menus.h"
 #include "tui/random.h"
+#include "tui/windows.h"
 
 void reset_program_state() {
     reset_console();
     reset_board_model();
     reset_evaluation();
     reset_trace();
+    reset_helpers();
+    reset_windows();
     reset_key_input();
     reset_menus();
     reset_board_display();

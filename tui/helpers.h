@@ -1,6 +1,7 @@
 // Small shared helpers of the whole program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // v := ((v - 1 + delta) mod n) + 1 with the remainder in 0..n-1, so that a
@@ -15,3 +16,14 @@ void replace_char(char* text, char from, char to);
 // runs out the failure is shown and nullptr returned: callers skip the
 // message then.
 char* concat3(const char* a, const char* b, const char* c);
+
+// malloc for every short-lived thing of the program (window areas, key
+// nodes, composed texts), so that running out of memory can be tested.
+// Freed with free().
+void* allocate_memory(std::size_t size);
+// Test hook: after `successes` more allocations succeed, the next one
+// fails (once). A negative value switches the hook off.
+void fail_allocation_after(int successes);
+
+// Back to the program-start state: the allocation hook off.
+void reset_helpers();

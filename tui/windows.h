@@ -32,3 +32,6 @@ void clear_window_interior();
 void save_viewport_full(Viewport& record);
 void restore_viewport(const Viewport& record);
 int char_at(int x, int y);  // absolute screen cell
+
+// Back to the program-start state (no failure being reported).
+void reset_windows();

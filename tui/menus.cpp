@@ -1,0 +1,193 @@
+#include "tui/menus.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "tui/console.h"
+#include "tui/cp437.h"
+#include "tui/helpers.h"
+#include "tui/key_input.h"
+#include "tui/keyboard.h"
+
+namespace {
+
+// A menu of one column of items, its window at (x, y).
+Menu column_menu(int x, int y, MenuKind kind, const char* title, std::initializer_list<const char*> items) {
+    Menu menu{};
+    menu.x = static_cast<int16_t>(x);
+    menu.y = static_cast<int16_t>(y);
+    menu.columns = 1;
+    menu.rows = static_cast<int16_t>(items.size());
+    menu.current_column = 1;
+    menu.current_row = 1;
+    menu.kind = kind;
+    menu.column_offset[1] = 1;
+    std::snprintf(menu.title, sizeof menu.title, "%s", title);
+    int row = 1;
+    for (const char* item : items) std::snprintf(menu.items[1][row++], MENU_ITEM_LENGTH + 1, "%s", item);
+    return menu;
+}
+
+Menu action_menu() {
+    return column_menu(2, 4, leave_sideways, "",
+                       {" Peli           ", " Editori        ", " Piirrä kartta  "_cp, " Lataa kartta   ",
+                        " Talleta kartta ", " Testaus        ", " Pomo tulee     ", " Info           ",
+                        " Lopetus        "});
+}
+
+Menu settings_menu() {
+    return column_menu(17, 4, leave_sideways, "",
+                       {" Pelaajien tiedot ", " Kartan tiedot    ", " Konepelin viive  ",
+                        " Ääniefektit      "_cp, " Apuviestit       "});
+}
+
+Menu help_menu() { return column_menu(33, 4, leave_sideways, "", {" Pelaaminen ", " Näppäimet  "_cp}); }
+
+// The player table: the dialog of the player data writes its items.
+Menu players_menu() {
+    Menu menu{};
+    menu.x = 19;
+    menu.y = 7;
+    menu.columns = 8;
+    menu.rows = 4;
+    menu.current_column = 1;
+    menu.current_row = 1;
+    menu.kind = wrap_all;
+    const int16_t offsets[8] = {1, 4, 13, 22, 31, 33, 35, 37};
+    const int lengths[8] = {3, 8, 8, 8, 1, 1, 1, 1};
+    for (int j = 1; j <= 8; ++j) {
+        menu.column_offset[j] = offsets[j - 1];
+        for (int i = 1; i <= 4; ++i) {
+            std::memset(menu.items[j][i], ' ', lengths[j - 1]);
+            menu.items[j][i][lengths[j - 1]] = 0;
+        }
+    }
+    std::snprintf(menu.title, sizeof menu.title, "%s", " # Nimi:    Väri:    Tyyppi:  Liitot:"_cp);
+    return menu;
+}
+
+Menu colour_menu() {
+    return column_menu(24, 8, wrap_all, "Väri:"_cp,
+                       {" Punainen ", " Sininen  ", " Vihreä   "_cp, " Violetti "});
+}
+
+Menu map_info_menu() {
+    return column_menu(20, 8, wrap_all, "",
+                       {" Keskipisteyhteys   ", " Tukikohtayhteys    ", " Kartan vakiokoko   ",
+                        " Kartan suht.koko   "});
+}
+
+Menu player_type_menu() {
+    return column_menu(33, 8, wrap_all, "",
+                       {" Ihminen - Homo Sapiens    ", " Kone 1  - Helpponakki     ", " Kone 2  - Kevyttä         "_cp,
+                        " Kone 3  - Pientä purtavaa "_cp, " Kone 4  - Kovaluu         ", " Kone 5  - Rankka          ",
+                        " Kone 6  - Salama          "});
+}
+
+// The map list: the load dialog writes its ten items.
+Menu map_list_menu() {
+    const char* blank = "          ";
+    return column_menu(4, 9, leave_vertically, "",
+                       {blank, blank, blank, blank, blank, blank, blank, blank, blank, blank});
+}
+
+Menu test_menu() { return column_menu(4, 11, wrap_all, "", {" Testiajo   ", " Testitulos "}); }
+
+Menu test_run_menu() { return column_menu(6, 13, wrap_all, "", {" Aloita uusi  ", " Jatka vanhaa "}); }
+
+void print_item(const Menu& menu, int column, int row) {
+    move_cursor(menu.column_offset[column] + 1, row + 1);
+    print_text("%s", menu.items[column][row]);
+}
+
+}  // namespace
+
+Menu MENU_ACTION = action_menu();
+Menu MENU_SETTINGS = settings_menu();
+Menu MENU_HELP = help_menu();
+Menu MENU_PLAYERS = players_menu();
+Menu MENU_COLOUR = colour_menu();
+Menu MENU_MAP_INFO = map_info_menu();
+Menu MENU_PLAYER_TYPE = player_type_menu();
+Menu MENU_MAP_LIST = map_list_menu();
+Menu MENU_TEST = test_menu();
+Menu MENU_TEST_RUN = test_run_menu();
+
+void open_menu_window(Menu& menu, Window& window) {
+    int w = menu.column_offset[menu.columns] + static_cast<int>(std::strlen(menu.items[menu.columns][1])) - 1;
+    int title_length = static_cast<int>(std::strlen(menu.title));
+    if (title_length > w) w = title_length;
+    int left = menu.x;
+    if (menu.x + w + 1 > 40) left = 39 - w;
+    open_framed_window(left, menu.y, left + w + 1, menu.y + menu.rows + 1, window, menu.title, DIALOG_BACKGROUND);
+    set_foreground(0);
+    set_background(DIALOG_BACKGROUND);
+    for (int j = 1; j <= menu.columns; ++j)
+        for (int i = 1; i <= menu.rows; ++i) print_item(menu, j, i);
+}
+
+void draw_menu_item(const Menu& menu, int column, int row, int highlighted) {
+    if (highlighted) {
+        set_foreground(14);
+        set_background(3);
+    } else {
+        set_foreground(0);
+        set_background(DIALOG_BACKGROUND);
+    }
+    print_item(menu, column, row);
+    set_foreground(0);
+    set_background(DIALOG_BACKGROUND);
+}
+
+int move_selection(Menu& menu, int dx, int dy) {
+    if (menu.kind == leave_sideways) {
+        if (dx == 1 && menu.current_column == menu.columns) return SCAN_RIGHT;
+        if (dx == -1 && menu.current_column == 1) return SCAN_LEFT;
+    }
+    if (menu.kind == leave_vertically) {
+        if (dy == 1 && menu.current_row == menu.rows) return SCAN_DOWN;
+        if (dy == -1 && menu.current_row == 1) return SCAN_UP;
+    }
+    draw_menu_item(menu, menu.current_column, menu.current_row, 0);
+    wrap_step(menu.current_column, dx, menu.columns);
+    wrap_step(menu.current_row, dy, menu.rows);
+    draw_menu_item(menu, menu.current_column, menu.current_row, 1);
+    return 0;
+}
+
+int choose_from_menu(Menu& menu) {
+    draw_menu_item(menu, menu.current_column, menu.current_row, 1);
+    for (;;) {
+        int code = 0;
+        read_key(code);
+        int result = 0;
+        switch (code) {
+        case KEY_ENTER: return 1;
+        case KEY_ESC: return 0;
+        case SCAN_UP: result = move_selection(menu, 0, -1); break;
+        case SCAN_DOWN: result = move_selection(menu, 0, 1); break;
+        case SCAN_LEFT: result = move_selection(menu, -1, 0); break;
+        case SCAN_RIGHT: result = move_selection(menu, 1, 0); break;
+        case SCAN_PGUP:
+        case SCAN_PGDN:
+            if (menu.kind == leave_vertically) return code;
+            break;
+        default: flush_keyboard(); break;
+        }
+        if (result != 0) return result;
+    }
+}
+
+void reset_menus() {
+    MENU_ACTION = action_menu();
+    MENU_SETTINGS = settings_menu();
+    MENU_HELP = help_menu();
+    MENU_PLAYERS = players_menu();
+    MENU_COLOUR = colour_menu();
+    MENU_MAP_INFO = map_info_menu();
+    MENU_PLAYER_TYPE = player_type_menu();
+    MENU_MAP_LIST = map_list_menu();
+    MENU_TEST = test_menu();
+    MENU_TEST_RUN = test_run_menu();
+}

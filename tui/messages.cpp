@@ -1,0 +1,162 @@
+#include "tui/messages.h"
+
+#include <cstring>
+
+#include "board/board.h"
+#include "tui/console.h"
+#include "tui/cp437.h"
+#include "tui/key_input.h"
+#include "tui/keyboard.h"
+#include "tui/sound_effects.h"
+#include "tui/windows.h"
+
+namespace {
+
+// A message line fits the 40-column screen with its frame and a blank on
+// each side; a longer text is broken into lines at blanks.
+constexpr int MESSAGE_LINE_LENGTH = 36;
+constexpr int MESSAGE_MAX_LINES = 8;
+constexpr int MESSAGE_TOP = 12;
+
+struct MessageLines {
+    int count = 0;
+    int width = 0;
+    const char* start[MESSAGE_MAX_LINES];
+    int length[MESSAGE_MAX_LINES];
+};
+
+MessageLines break_into_lines(const char* text) {
+    MessageLines lines;
+    if (!text) text = "";
+    int left = static_cast<int>(std::strlen(text));
+    do {
+        int take = left;
+        int skip = 0;
+        if (left > MESSAGE_LINE_LENGTH) {
+            take = MESSAGE_LINE_LENGTH;
+            for (int k = MESSAGE_LINE_LENGTH; k > 0; --k)
+                if (text[k] == ' ') {
+                    take = k;
+                    skip = 1;
+                    break;
+                }
+        }
+        lines.start[lines.count] = text;
+        lines.length[lines.count] = take;
+        if (take > lines.width) lines.width = take;
+        ++lines.count;
+        text += take + skip;
+        left -= take + skip;
+    } while (left > 0 && lines.count < MESSAGE_MAX_LINES);
+    return lines;
+}
+
+// The red window of show_message and show_error, its text in white.
+void open_message_window(const char* text, const char* title, Window& window) {
+    MessageLines lines = break_into_lines(text);
+    int n = lines.width + 2;
+    int x = (40 - n) / 2;
+    open_framed_window(x, MESSAGE_TOP, x + n + 1, MESSAGE_TOP + lines.count + 1, window, title, MESSAGE_BACKGROUND);
+    set_foreground(15);
+    for (int i = 0; i < lines.count; ++i) {
+        move_cursor(3, 2 + i);
+        for (int k = 0; k < lines.length[i]; ++k) put_char(static_cast<unsigned char>(lines.start[i][k]));
+    }
+}
+
+// One keystroke straight from the keyboard: the key queue is not read.
+int read_keyboard_code() {
+    while (!key_available()) wait_for_key_or(60000, true);
+    int byte = read_console_key();
+    if (byte == 0) byte = read_console_key();
+    return byte;
+}
+
+void open_question(int left, int top, int right, int bottom, Window& window, const char* text) {
+    open_framed_window(left, top, right, bottom, window, "", MESSAGE_BACKGROUND);
+    set_foreground(15);
+    move_cursor(3, 2);
+    print_text("%s", text);
+}
+
+int ask_with_read_key(int left, int top, int right, int bottom, const char* text) {
+    Window window;
+    open_question(left, top, right, bottom, window, text);
+    int code = 0;
+    read_key(code);
+    close_window(window);
+    return code;
+}
+
+// The lines of show_info: the name, the version and two credit lines.
+const char* const INFO_LINES[4] = {
+    "Keppu - The Game"_cp,
+    "Versio 1.0"_cp,
+    "Tehty pitkinä talvi-iltoina"_cp,
+    "Onnea valloitusretkille!"_cp,
+};
+
+}  // namespace
+
+void show_message(const char* text, float seconds) {
+    if (seconds < 0 && game.help_messages_on == 0) {
+        play_effect(EFFECT_SIREN);
+        return;
+    }
+    Window window;
+    open_message_window(text, "", window);
+    wait_key(seconds, 1);
+    close_window(window);
+}
+
+void show_error(const char* text) {
+    Window window;
+    open_message_window(text, "Virhe:", window);
+    read_keyboard_code();
+    close_window(window);
+}
+
+void show_info() {
+    for (const char* line : INFO_LINES) show_message(line, 0);
+}
+
+int confirm_quit() {
+    int code = ask_with_read_key(6, 13, 35, 15, "Paina Q lopettaaksesi peli"_cp);
+    return code == 'q' || code == 'Q';
+}
+
+int confirm_missing_crosses() {
+    int code = ask_with_read_key(3, 12, 38, 14, "Rasteja puuttuu. Paina F1 jos OK"_cp);
+    return code == SCAN_F1;
+}
+
+int confirm_overwrite(const char* name) {
+    Window window;
+    open_question(5, 11, 35, 14, window, "Talletetaanko tiedoston"_cp);
+    move_cursor(3, 3);
+    print_text("%s%s", name ? name : "", " päälle (k/e)"_cp);
+    int code = 0;
+    read_key(code);
+    close_window(window);
+    return code == 'k' || code == 'K';
+}
+
+int confirm_back_to_menus() {
+    Window window;
+    open_question(7, 12, 34, 14, window, "Paluu valikoihin ? (k/e)"_cp);
+    int code = read_keyboard_code();
+    close_window(window);
+    if (code == 't' || code == 'T') game.computer_trace = 1;
+    return code == 'k' || code == 'K';
+}
+
+int ask_file_name(char* buffer) {
+    Window window;
+    open_framed_window(4, 10, 22, 12, window, "Talletus", DIALOG_BACKGROUND);
+    move_cursor(2, 2);
+    print_text("%s", "Tiedosto:");
+    set_foreground(15);
+    int result = edit_field(11, 2, buffer, 8, file_name_chars);
+    close_window(window);
+    return result;
+}
