@@ -8,8 +8,9 @@
 
 namespace {
 
-// Allocations left before the one that is made to fail; -1 when off.
+// Allocations left before the ones that are made to fail; -1 when off.
 int allocations_until_failure = -1;
+int failures_left = 0;
 
 }  // namespace
 
@@ -36,14 +37,17 @@ void replace_char(char* text, char from, char to) {
 
 void* allocate_memory(std::size_t size) {
     if (allocations_until_failure == 0) {
-        allocations_until_failure = -1;
+        if (--failures_left <= 0) allocations_until_failure = -1;
         return nullptr;
     }
     if (allocations_until_failure > 0) --allocations_until_failure;
     return std::malloc(size == 0 ? 1 : size);
 }
 
-void fail_allocation_after(int successes) { allocations_until_failure = successes < 0 ? -1 : successes; }
+void fail_allocation_after(int successes, int failures) {
+    allocations_until_failure = successes < 0 || failures <= 0 ? -1 : successes;
+    failures_left = failures;
+}
 
 char* concat3(const char* a, const char* b, const char* c) {
     std::size_t la = a ? std::strlen(a) : 0;
@@ -61,4 +65,7 @@ char* concat3(const char* a, const char* b, const char* c) {
     return out;
 }
 
-void reset_helpers() { allocations_until_failure = -1; }
+void reset_helpers() {
+    allocations_until_failure = -1;
+    failures_left = 0;
+}

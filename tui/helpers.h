@@ -21,9 +21,9 @@ char* concat3(const char* a, const char* b, const char* c);
 // nodes, composed texts), so that running out of memory can be tested.
 // Freed with free().
 void* allocate_memory(std::size_t size);
-// Test hook: after `successes` more allocations succeed, the next one
-// fails (once). A negative value switches the hook off.
-void fail_allocation_after(int successes);
+// Test hook: after `successes` more allocations succeed, the next
+// `failures` ones fail. A negative `successes` switches the hook off.
+void fail_allocation_after(int successes, int failures = 1);
 
 // Back to the program-start state: the allocation hook off.
 void reset_helpers();
