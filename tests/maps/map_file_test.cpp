@@ -1,0 +1,457 @@
+#include "maps/map_file.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "console/headless.h"
+#include "rules/program_state.h"
+#include "tui/cp437.h"
+#include "tui/random.h"
+
+namespace {
+
+const char* const FILE_ERROR = "Tiedostoa ei löydy levyltä.";
+
+// Every test runs in a fresh empty directory of its own.
+class MapFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        headless::start();
+        char buffer[4096];
+        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
+        home_ = buffer;
+        char pattern[] = "/tmp/keppu-maps-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+    }
+
+    void TearDown() override {
+        ASSERT_EQ(chdir(home_.c_str()), 0);
+        std::string command = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    static void write_file(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+
+    static std::string read_file(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::vector<std::string> directory() {
+        std::vector<std::string> names;
+        DIR* d = opendir(".");
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
+        closedir(d);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static void slot(int p, const char* name, int type, int dark, int light, int count, int bx, int by) {
+        size_t n = std::min<size_t>(std::strlen(name), 8);  // longer names are cut, as the input field does
+        std::memcpy(player[p].name, name, n);
+        player[p].name[n] = 0;
+        player[p].player_type = static_cast<int16_t>(type);
+        player[p].colour_unconquered = static_cast<int16_t>(dark);
+        player[p].colour_conquered = static_cast<int16_t>(light);
+        player[p].square_count = static_cast<int16_t>(count);
+        player[p].base_x = static_cast<int16_t>(bx);
+        player[p].base_y = static_cast<int16_t>(by);
+        set_owner(bx, by, p);
+    }
+
+    // The fresh two-player map of the default names and colours.
+    static void fresh_two_players() {
+        game.player_count = 2;
+        game.current_player = 1;
+        game.round_number = 1;
+        game.tries_left = 6;
+        game.round_starter = 1;
+        for (int i = 1; i <= 4; ++i)
+            for (int j = 1; j <= 4; ++j) allied[i][j] = i == j;
+        slot(1, "Punainen", 0, 4, 12, 0, 11, 14);
+        slot(2, "Sininen", 0, 1, 9, 0, 30, 14);
+    }
+
+    static void square(int x, int y, int owner, int conquered) {
+        set_owner(x, y, owner);
+        if (conquered) set_conquered(x, y);
+        else clear_conquered(x, y);
+    }
+
+    // Everything a load may change, as bytes.
+    static std::string snapshot() {
+        std::string s;
+        s.append(reinterpret_cast<const char*>(board), sizeof board);
+        s.append(reinterpret_cast<const char*>(player), sizeof player);
+        s.append(reinterpret_cast<const char*>(allied), sizeof allied);
+        s.append(reinterpret_cast<const char*>(crosses), sizeof crosses);
+        s.append(reinterpret_cast<const char*>(&game), sizeof game);
+        return s;
+    }
+
+    // Loads name, expecting the file error and a key to close it.
+    static int load_expecting_error(const char* name) {
+        bool shown = false;
+        headless::probe([&] { shown = headless::screen_text().find(FILE_ERROR) != std::string::npos; });
+        headless::key(KEY_ENTER_CODE);
+        int result = load_map(name);
+        EXPECT_TRUE(shown) << "no file error for " << name;
+        EXPECT_TRUE(headless::script_empty());
+        return result;
+    }
+
+    static constexpr int KEY_ENTER_CODE = 13;
+    std::string home_, dir_;
+};
+
+TEST_F(MapFileTest, ThePackedPairsOfTheWorkedExamples) {
+    struct {
+        const char* what;
+        int owner1, conquered1, owner2, conquered2;
+        int stored;
+        const char* on_disk;
+    } cases[] = {
+        {"water, water", 0, 0, 0, 0, 8, "\x08"},
+        {"player 1 unconquered, player 2 conquered", 1, 0, 2, 1, 128, "\x80"},
+        {"player 2 unconquered, water", 2, 0, 0, 0, 136, "\x88"},
+        {"player 1 conquered, player 1 conquered", 1, 1, 1, 1, 153, "\x99"},
+        {"water, player 2 conquered", 0, 0, 2, 1, 10, "\r\n"},
+        {"player 3 unconquered, player 4 unconquered", 3, 0, 4, 0, 52, "\x34"},
+        {"water, player 1 conquered", 0, 0, 1, 1, 9, "\x09"},
+        {"water, player 3 conquered", 0, 0, 3, 1, 11, "\x0b"},
+        {"water, player 4 conquered", 0, 0, 4, 1, 12, "\x0c"},
+    };
+    for (const auto& c : cases) {
+        reset_program_state();
+        fresh_two_players();
+        game.player_count = 4;
+        slot(3, "Vihreä"_cp, 0, 2, 10, 0, 28, 21);
+        slot(4, "Violetti", 0, 5, 13, 0, 13, 21);
+        square(1, 4, c.owner1, c.conquered1);
+        square(2, 4, c.owner2, c.conquered2);
+        EXPECT_EQ(pack_pair(1, 4), c.stored) << c.what;
+        ASSERT_EQ(save_map("pairs.map"), 1);
+        std::string bytes = read_file("pairs.map");
+        std::string line2_end = "0 0 0 1 \r\n";  // player 4's alliance row ends line 2
+        size_t grid = bytes.find(line2_end) + line2_end.size();
+        EXPECT_EQ(bytes.substr(grid, std::strlen(c.on_disk)), c.on_disk) << c.what;
+
+        reset_program_state();
+        ASSERT_EQ(load_map("pairs.map"), 1) << c.what;
+        EXPECT_EQ(square_owner(1, 4), c.owner1) << c.what;
+        EXPECT_EQ(is_conquered(1, 4), c.conquered1) << c.what;
+        EXPECT_EQ(square_owner(2, 4), c.owner2) << c.what;
+        EXPECT_EQ(is_conquered(2, 4), c.conquered2) << c.what;
+        EXPECT_EQ(square_owner(3, 4), 0);
+        ASSERT_EQ(std::remove("pairs.map"), 0);
+    }
+}
+
+TEST_F(MapFileTest, AFreshTwoPlayerMapIsWrittenByteForByte) {
+    fresh_two_players();
+    ASSERT_EQ(save_map("fresh.map"), 1);
+    std::string expected =
+        "2 1 1 6 1 \r\n"
+        "\" Punainen \" 0 4 12 0 11 14 1 0 \" Sininen \" 0 1 9 0 30 14 0 1 \r\n";
+    std::string grid_row_14(20, '\x08');
+    grid_row_14[5] = '\x10';   // (11, 14) player 1, (12, 14) water
+    grid_row_14[14] = '\x02';  // (29, 14) water, (30, 14) player 2
+    for (int y = 4; y <= 24; ++y) expected += y == 14 ? grid_row_14 : std::string(20, '\x08');
+    expected += "\r\n";
+    EXPECT_EQ(read_file("fresh.map"), expected);
+}
+
+TEST_F(MapFileTest, AMapWithoutPlayersHasAnEmptySecondLine) {
+    std::string bytes = "0 1 1 6 1 \r\n\r\n";
+    std::string grid(420, '\x08');
+    bytes += grid + "\r\n";
+    write_file("empty.map", bytes);
+    slot(3, "Vihreä"_cp, 2, 2, 10, 5, 28, 21);  // a slot above player_count keeps its contents
+    game.player_count = 3;
+    ASSERT_EQ(load_map("empty.map"), 1);
+    EXPECT_EQ(game.player_count, 0);
+    EXPECT_STREQ(player[3].name, "Vihreä"_cp);
+    EXPECT_EQ(player[3].base_x, 28);
+    EXPECT_EQ(player[3].colour_conquered, 10);
+    for (int x = 1; x <= 40; ++x)
+        for (int y = 4; y <= 24; ++y) ASSERT_EQ(square_owner(x, y), 0);
+    // And it is written back the same way.
+    ASSERT_EQ(save_map("again.map"), 1);
+    EXPECT_EQ(read_file("again.map"), bytes);
+}
+
+TEST_F(MapFileTest, SavingAndLoadingReproducesTheWholeGame) {
+    game.player_count = 4;
+    game.current_player = 3;
+    game.round_number = 27;
+    game.tries_left = 4;
+    game.round_starter = 2;
+    slot(1, "Punainen", 0, 4, 12, -17, 13, 7);
+    slot(2, "", 3, 1, 9, 250, 28, 7);         // an empty name
+    slot(3, "Vihreä"_cp, 6, 2, 10, 32767, 28, 21);
+    slot(4, "Vi Oletti", 1, 5, 13, -32768, 13, 21);  // cut to 8 and with a blank inside
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) allied[i][j] = i == j || (i + j == 5);
+    seed_random(5);
+    for (int x = 1; x <= 40; ++x)
+        for (int y = 4; y <= 24; ++y) {
+            int owner = random_number() % 5;
+            square(x, y, owner, owner != 0 && random_number() % 2);
+        }
+    for (int i = 1; i <= 4; ++i) square(player[i].base_x, player[i].base_y, i, i % 2);
+    square(2, 4, 2, 1);  // a grid byte of 10 on the first square pair
+    set_owner(1, 4, 0);
+    clear_conquered(1, 4);
+    ASSERT_EQ(pack_pair(1, 4), 10);
+    static Square saved_board[BOARD_MAX_X + 2][BOARD_MAX_Y + 2];
+    std::memcpy(saved_board, board, sizeof board);
+    PlayerSlot saved_players[5];
+    std::memcpy(saved_players, player, sizeof player);
+    int16_t saved_allied[5][5];
+    std::memcpy(saved_allied, allied, sizeof allied);
+    ASSERT_EQ(save_map("whole.map"), 1);
+
+    reset_program_state();
+    game.cross_count = 4;
+    set_pocket_mark(3, 3 + 2);
+    set_ai_value(5, 5, 1, 77);
+    ASSERT_EQ(load_map("whole.map"), 1);
+    EXPECT_EQ(game.player_count, 4);
+    EXPECT_EQ(game.current_player, 3);
+    EXPECT_EQ(game.round_number, 27);
+    EXPECT_EQ(game.tries_left, 4);
+    EXPECT_EQ(game.round_starter, 2);
+    EXPECT_EQ(game.cross_count, 0);
+    EXPECT_EQ(game.conquest_this_round, 1);
+    EXPECT_EQ(get_ai_value(5, 5, 1), 0);
+    EXPECT_EQ(get_ai_tag(5, 5, 1), AI_TAG_STALE);
+    for (int x = 1; x <= 40; ++x)
+        for (int y = 4; y <= 24; ++y) {
+            const Square& before = saved_board[x][y];
+            ASSERT_EQ(square_owner(x, y), before.owner) << x << "," << y;
+            ASSERT_EQ(is_conquered(x, y), before.conquered) << x << "," << y;
+            ASSERT_TRUE(marks_clear(x, y));
+        }
+    const char* names[5] = {"", "Punainen", "", "Vihreä"_cp, "Vi Olett"};
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_STREQ(player[i].name, names[i]) << i;
+        EXPECT_EQ(player[i].player_type, saved_players[i].player_type) << i;
+        EXPECT_EQ(player[i].colour_unconquered, saved_players[i].colour_unconquered) << i;
+        EXPECT_EQ(player[i].colour_conquered, saved_players[i].colour_conquered) << i;
+        EXPECT_EQ(player[i].square_count, saved_players[i].square_count) << i;
+        EXPECT_EQ(player[i].base_x, saved_players[i].base_x) << i;
+        EXPECT_EQ(player[i].base_y, saved_players[i].base_y) << i;
+        for (int j = 1; j <= 4; ++j) EXPECT_EQ(allied[i][j], saved_allied[i][j]) << i << "," << j;
+    }
+    // Saving the loaded game gives the same file again.
+    std::string first = read_file("whole.map");
+    ASSERT_EQ(std::remove("whole.map"), 0);
+    ASSERT_EQ(save_map("whole.map"), 1);
+    EXPECT_EQ(read_file("whole.map"), first);
+}
+
+TEST_F(MapFileTest, ReadingDropsCarriageReturnsAndStopsAtTheEndOfFileByte) {
+    fresh_two_players();
+    std::string bytes = map_file_bytes();
+    std::string loose;
+    for (char c : bytes) {
+        if (c == ' ') loose += "\r  ";  // more blanks and stray returns between tokens
+        else loose += c;
+    }
+    loose += "\x1a garbage after the end";
+    write_file("loose.map", loose);
+    reset_program_state();
+    ASSERT_EQ(load_map("loose.map"), 1);
+    EXPECT_EQ(game.player_count, 2);
+    EXPECT_STREQ(player[2].name, "Sininen");
+    EXPECT_EQ(square_owner(30, 14), 2);
+}
+
+struct Damage {
+    const char* what;
+    const char* from;  // replaced once in a good file
+    const char* to;
+};
+
+TEST_F(MapFileTest, ADamagedFileIsRefusedAndTheGameStaysAsItWas) {
+    fresh_two_players();
+    square(12, 14, 1, 1);
+    std::string good = map_file_bytes();
+    // The good file, as a check that the table below damages a loadable file.
+    write_file("good.map", good);
+    ASSERT_EQ(load_map("good.map"), 1);
+
+    const Damage cases[] = {
+        {"five players", "2 1 1 6 1 ", "5 1 1 6 1 "},
+        {"negative player count", "2 1 1 6 1 ", "-1 1 1 6 1 "},
+        {"current player not active", "2 1 1 6 1 ", "2 3 1 6 1 "},
+        {"current player 0", "2 1 1 6 1 ", "2 0 1 6 1 "},
+        {"no tries left", "2 1 1 6 1 ", "2 1 1 0 1 "},
+        {"seven tries", "2 1 1 6 1 ", "2 1 1 7 1 "},
+        {"round starter beyond the slots", "2 1 1 6 1 ", "2 1 1 6 5 "},
+        {"round number too large", "2 1 1 6 1 ", "2 1 99999 6 1 "},
+        {"a header token that is no number", "2 1 1 6 1 ", "2 1 x 6 1 "},
+        {"a header too short", "2 1 1 6 1 ", "2 1 1 6"},
+        {"name of nine characters", "Punainen", "Punainenx"},
+        {"no opening mark", "\" Punainen", "Punainen"},
+        {"no closing mark", "Punainen \"", "Punainen"},
+        {"player type 7", "\" 0 4 12", "\" 7 4 12"},
+        {"colour 16", "\" 0 4 12", "\" 0 16 12"},
+        {"base column 0", "0 11 14", "0 0 14"},
+        {"base row 25", "0 11 14", "0 11 25"},
+        {"base row 3", "0 11 14", "0 11 3"},
+        {"alliance entry 2", "11 14 1 0", "11 14 2 0"},
+        {"a record cut short", "30 14 0 1 \r\n", "30 14 0 \r\n"},
+        // (11, 14) and (12, 14) are the only pair packed as 0x19.
+        {"owner 5 in the grid", "\x19", "\x59"},
+        {"owner 3 of two players", "\x19", "\x39"},
+        {"conquered water", "\x19", "\x18"},
+        {"a grid byte of end of file", "\x19", "\x1a"},
+    };
+    for (const Damage& c : cases) {
+        std::string bytes = good;
+        size_t at = bytes.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        bytes.replace(at, std::strlen(c.from), c.to);
+        write_file("bad.map", bytes);
+        std::string before = snapshot();
+        EXPECT_EQ(load_expecting_error("bad.map"), 0) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
+    }
+
+    struct Cut {
+        const char* what;
+        size_t keep;
+    } cuts[] = {
+        {"an empty file", 0},
+        {"only the header", 12},
+        {"no line end after the header", 11},
+        {"a grid one byte short", good.size() - 3},
+    };
+    for (const Cut& c : cuts) {
+        write_file("short.map", good.substr(0, c.keep));
+        std::string before = snapshot();
+        EXPECT_EQ(load_expecting_error("short.map"), 0) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
+    }
+}
+
+TEST_F(MapFileTest, AMissingFileOrADirectoryIsNotOpened) {
+    ASSERT_EQ(mkdir("folder.map", 0755), 0);
+    std::string before = snapshot();
+    EXPECT_EQ(load_expecting_error("none.map"), 0);
+    EXPECT_EQ(load_expecting_error("folder.map"), 0);
+    EXPECT_EQ(snapshot(), before);
+    std::string path;
+    EXPECT_EQ(find_map_file("folder.map", path), 0);
+}
+
+TEST_F(MapFileTest, NamesMatchWhateverTheirLetterCase) {
+    fresh_two_players();
+    write_file("LOGO1.MAP", map_file_bytes());
+    reset_program_state();
+    ASSERT_EQ(load_map("logo1.map"), 1);
+    EXPECT_EQ(game.player_count, 2);
+    std::string path;
+    ASSERT_EQ(find_map_file("Logo1.Map", path), 1);
+    EXPECT_EQ(path, "LOGO1.MAP");
+    // The exact spelling wins when both are there.
+    write_file("logo1.map", "");
+    ASSERT_EQ(find_map_file("logo1.map", path), 1);
+    EXPECT_EQ(path, "logo1.map");
+    ASSERT_EQ(find_map_file("LOGO1.map", path), 1);
+    EXPECT_EQ(path, "LOGO1.MAP");  // of the two, the first in byte order
+}
+
+TEST_F(MapFileTest, SavingOverAFileAsksAndDecliningLeavesItAsItWas) {
+    write_file("old.map", "old contents");
+    fresh_two_players();
+    bool asked = false;
+    headless::probe([&] { asked = headless::screen_text().find("old.map") != std::string::npos; });
+    headless::key('e');
+    EXPECT_EQ(save_map("old.map"), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(read_file("old.map"), "old contents");
+
+    headless::key('K');
+    EXPECT_EQ(save_map("OLD.MAP"), 1);  // the existing file in its own spelling is replaced
+    EXPECT_EQ(read_file("old.map"), map_file_bytes());
+    EXPECT_EQ(directory(), std::vector<std::string>{"old.map"});
+}
+
+TEST_F(MapFileTest, ANewFileIsWrittenWithoutAQuestionAndKeepsTheModeOfTheOldOne) {
+    fresh_two_players();
+    EXPECT_EQ(save_map("new.map"), 1);  // no key in the script: a question would fail the test
+    EXPECT_EQ(read_file("new.map"), map_file_bytes());
+    ASSERT_EQ(chmod("new.map", 0640), 0);
+    headless::key('k');
+    EXPECT_EQ(save_map("new.map"), 1);
+    struct stat info;
+    ASSERT_EQ(stat("new.map", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(MapFileTest, ANameOfOnlyTheExtensionIsRefused) {
+    bool shown = false;
+    headless::probe([&] { shown = headless::screen_text().find("Nimi ei kelpaa") != std::string::npos; });
+    headless::key(KEY_ENTER_CODE);
+    EXPECT_EQ(save_map(".map"), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(directory().empty());
+}
+
+TEST_F(MapFileTest, AFailedWriteLosesNothingAndLeavesNoTemporaryFile) {
+    write_file("keep.map", "the old map");
+    fresh_two_players();
+    // A file size limit makes the write fail part way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit small = old_limit;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool shown = false;
+    headless::key('k');
+    headless::probe([&] { shown = headless::screen_text().find(FILE_ERROR) != std::string::npos; });
+    headless::key(KEY_ENTER_CODE);
+    int result = save_map("keep.map");
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(read_file("keep.map"), "the old map");
+    EXPECT_EQ(directory(), std::vector<std::string>{"keep.map"});
+}
+
+TEST_F(MapFileTest, AFailedRenameIsReportedAndLeavesNoTemporaryFile) {
+    ASSERT_EQ(mkdir("taken.map", 0755), 0);
+    ASSERT_EQ(mkdir("taken.map/inside", 0755), 0);  // a full directory cannot be replaced
+    fresh_two_players();
+    bool shown = false;
+    headless::probe([&] { shown = headless::screen_text().find(FILE_ERROR) != std::string::npos; });
+    headless::key(KEY_ENTER_CODE);
+    EXPECT_EQ(save_map("taken.map"), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(directory(), std::vector<std::string>{"taken.map"});
+}
+
+}  // namespace
