@@ -38,10 +38,8 @@ void set_default_slots() {
 }
 
 int start_map_can_be_opened() {
-    FILE* f = std::fopen("logo1.map", "rb");
-    if (!f) return 0;
-    std::fclose(f);
-    return 1;
+    std::string path;
+    return find_map_file("logo1.map", path);
 }
 
 }  // namespace
@@ -57,8 +55,8 @@ void start_up() {
     draw_status_panel();
     clear_board_area();
     show_info();
-    if (start_map_can_be_opened()) {
-        load_map("logo1.map");
+    // A start map that is refused leaves an empty board: a random one replaces it.
+    if (start_map_can_be_opened() && load_map("logo1.map")) {
         redraw_all();
     } else {
         generate_random_map();
