@@ -126,6 +126,12 @@ struct Tokens {
     }
 };
 
+const uint8_t* find_line_end(const uint8_t* p, const uint8_t* end) {
+    for (; p < end; ++p)
+        if (*p == LINE_FEED) return p;
+    return nullptr;
+}
+
 bool is_mark(const uint8_t* s, size_t n) { return n == 1 && s[0] == '"'; }
 
 // The name between its two marks. An empty name leaves the two marks next
@@ -275,7 +281,7 @@ int parse_map_file(const uint8_t* bytes, size_t size, MapImage& map) {
     const uint8_t* end = p + text.size();
 
     std::memset(&map, 0, sizeof map);
-    const uint8_t* line_end = static_cast<const uint8_t*>(std::memchr(p, LINE_FEED, static_cast<size_t>(end - p)));
+    const uint8_t* line_end = find_line_end(p, end);
     if (!line_end) return 0;
     Tokens header{p, line_end};
     if (!header.number(0, MAX_PLAYERS, map.player_count) ||
@@ -290,7 +296,7 @@ int parse_map_file(const uint8_t* bytes, size_t size, MapImage& map) {
         return 0;
 
     p = line_end + 1;
-    line_end = static_cast<const uint8_t*>(std::memchr(p, LINE_FEED, static_cast<size_t>(end - p)));
+    line_end = find_line_end(p, end);
     if (!line_end) return 0;
     Tokens records{p, line_end};
     for (int i = 1; i <= n; ++i)
