@@ -280,7 +280,7 @@ TEST_F(MapCatalogueTest, SavingNamesTheFileAndAnswersOk) {
         save_map_action(buffer);
         EXPECT_EQ(ok_row, "\u2551 OK \u2551") << c.typed;
         EXPECT_STREQ(buffer, c.typed);
-        EXPECT_EQ(file_text(c.file), "0 1 1 6 1 \n\n" + std::string(420, '\x08') + "\n") << c.typed;
+        EXPECT_EQ(file_text(c.file), "0 1 1 6 1 \r\n\r\n" + std::string(420, '\x08') + "\r\n") << c.typed;
     }
 }
 

@@ -243,7 +243,7 @@ TEST_F(MainMenuTest, SavingUnderEightLettersWritesTheFileAndShowsOkUntilAKey) {
     EXPECT_TRUE(ok_shown);
     EXPECT_TRUE(back_in_menu);
     std::string saved = file_text("abcdefgh.map");
-    EXPECT_EQ(saved.substr(0, 11), "2 1 1 6 1 \n");
+    EXPECT_EQ(saved.substr(0, 12), "2 1 1 6 1 \r\n");
 }
 
 TEST_F(MainMenuTest, ASecondSaveInOneVisitOffersTheNameTypedBefore) {
