@@ -40,13 +40,18 @@ TEST_F(BoardTest, OnBoardCoversColumns1To40AndRows4To24) {
 }
 
 TEST_F(BoardTest, TheEdgeCountsAsWaterOnlyInTheOrthogonalCount) {
-    // Column 1: the left neighbour is off the board.
-    EXPECT_EQ(count_orthogonal(1, 10, 0, 0), 4);  // all water, the edge included
-    EXPECT_EQ(count_diagonal(1, 10, 0, 0), 2);    // off-board diagonals never count
+    // Column 1: the left neighbour is off the board. Water is never
+    // conquered, so with any_state 0 only the edge counts for who = 0.
+    EXPECT_EQ(count_orthogonal(1, 10, 0, 0), 1);
+    EXPECT_EQ(count_orthogonal(1, 10, 0, 1), 4);
+    EXPECT_EQ(count_diagonal(1, 10, 0, 1), 2);  // off-board diagonals never count
+    EXPECT_EQ(count_diagonal(1, 10, 0, 0), 0);
     land(2, 10, 1, 1);
-    EXPECT_EQ(count_orthogonal(1, 10, 0, 0), 3);
+    EXPECT_EQ(count_orthogonal(1, 10, 0, 1), 3);
     EXPECT_EQ(count_orthogonal(1, 10, 1, 0), 1);
-    EXPECT_EQ(count_orthogonal(1, 4, 0, 0), 3);  // the top-left corner: two edges, one water, one land
+    EXPECT_EQ(count_orthogonal(2, 10, 1, 1), 0);  // the edge is no player's land
+    EXPECT_EQ(count_orthogonal(1, 4, 0, 0), 2);   // the top-left corner: two edges
+    EXPECT_EQ(count_orthogonal(1, 4, 0, 1), 4);
 }
 
 TEST_F(BoardTest, CountsSeeConqueredOrAnyStateAndNeverMarkedSquares) {

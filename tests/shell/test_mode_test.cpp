@@ -52,6 +52,13 @@ protected:
 
     static std::string row(int y) { return headless::row_text(y); }
 
+    // A key typed once the program shows what it asks: waiting windows
+    // discard what was typed before they appeared.
+    static void answer(int key) {
+        headless::pause(1);
+        headless::key(key);
+    }
+
     std::string folder;
     char old_folder[4096];
 };
@@ -61,7 +68,7 @@ TEST_F(TestModeTest, ContinuingBeforeAnyRunIsRefusedAndTheMenuStays) {
     bool menu_still_open = false;
     headless::keys({ext(SCAN_DOWN), KEY_ENTER});
     headless::probe([&] { shown = row(13); });
-    headless::key(KEY_SPACE);
+    answer(KEY_SPACE);
     headless::probe([&] { menu_still_open = row(15).find("Jatka vanhaa") != std::string::npos; });
     headless::key(KEY_ESC);
     EXPECT_EQ(start_test_run(), 0);
@@ -73,7 +80,7 @@ TEST_F(TestModeTest, ContinuingBeforeAnyRunIsRefusedAndTheMenuStays) {
 TEST_F(TestModeTest, ResultsBeforeAnyFinishedGameSayNoneWerePlayed) {
     std::string shown;
     headless::probe([&] { shown = row(13); });
-    headless::key(KEY_SPACE);
+    answer(KEY_SPACE);
     show_test_results();
     EXPECT_NE(shown.find("Testipelejä ei pelattu"), std::string::npos) << shown;
 }
@@ -85,7 +92,9 @@ TEST_F(TestModeTest, AMapThatDoesNotLoadLeavesTheRunAsItWas) {
     std::strcpy(game.test_map_name, "");
     headless::keys({KEY_ENTER});
     headless::type("puuttuu");
-    headless::keys({KEY_ENTER, KEY_SPACE, KEY_ESC});  // the loader's error, then leave the menu
+    headless::key(KEY_ENTER);
+    answer(KEY_SPACE);  // the loader's error
+    headless::key(KEY_ESC);
     EXPECT_EQ(start_test_run(), 0);
     EXPECT_EQ(game.test_run_active, 0);
     EXPECT_EQ(game.test_games_played, 4);
@@ -110,7 +119,7 @@ TEST_F(TestModeTest, ThreeGamesGiveTheirWinsAndTheAverageLength) {
         game.round_number = static_cast<int16_t>(rounds[g]);
         std::string announced;
         headless::probe([&] { announced = row(13); });
-        headless::key(KEY_SPACE);
+        answer(KEY_SPACE);
         ASSERT_EQ(next_test_game(), 0);
         EXPECT_NE(announced.find("Testipeli numero " + std::to_string(g + 2) + " alkaa"), std::string::npos)
             << announced;
@@ -128,7 +137,7 @@ TEST_F(TestModeTest, ThreeGamesGiveTheirWinsAndTheAverageLength) {
         average = row(21);
         bottom_frame = headless::char_at_cell(6, 22);
     });
-    headless::key(KEY_SPACE);
+    answer(KEY_SPACE);
     show_test_results();
     EXPECT_NE(games.find("Pelejä yht:   3"), std::string::npos) << games;
     EXPECT_NE(average.find("Keskim.kesto: 3.7"), std::string::npos) << average;
@@ -149,7 +158,7 @@ TEST_F(TestModeTest, TheResultWindowOfFourPlayersRunsToRow24) {
         corner = headless::char_at_cell(26, 24);
         colour = headless::foreground_at(7, 20);  // "P4" on row 14 + 4 + 3
     });
-    headless::key(KEY_SPACE);
+    answer(KEY_SPACE);
     show_test_results();
     EXPECT_EQ(corner, 188);
     EXPECT_EQ(colour, 4);
@@ -164,7 +173,7 @@ TEST_F(TestModeTest, AMapDeletedDuringARunEndsItAfterTheGame) {
     game.game_over = 1;
     std::string error;
     headless::probe([&] { error = row(13); });
-    headless::key(KEY_SPACE);
+    answer(KEY_SPACE);
     EXPECT_EQ(next_test_game(), 1);
     EXPECT_NE(error.find("Tiedostoa ei löydy levyltä."), std::string::npos) << error;
     EXPECT_EQ(game.test_run_active, 0);
