@@ -1,0 +1,466 @@
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <string>
+
+#include "console/terminal_keys.h"
+#include "console/terminal_screen.h"
+#include "console/terminfo.h"
+#include "tui/console.h"
+#include "tui/keyboard.h"
+
+namespace {
+
+// How long an Esc waits for the rest of a sequence before it counts alone.
+constexpr int64_t ESC_PAUSE_NS = 25'000'000;
+
+struct TerminalState {
+    bool started = false;
+    termios saved{};
+    int wake[2] = {-1, -1};  // signal handlers write here to end a wait
+    TerminalCaps caps;
+    ShownScreen shown;
+    int columns = 80, rows = 25;
+    unsigned char input[256];
+    int input_length = 0;
+    int64_t input_since = 0;  // when the undecoded bytes came
+    std::deque<uint8_t> keys;  // DOS key bytes
+    int64_t start_ns = 0;
+    std::string output;
+};
+
+TerminalState term;
+
+// Prepared at start for the signal handlers, which may only write().
+char enter_modes[256];
+int enter_length = 0;
+char leave_modes[256];
+int leave_length = 0;
+termios raw_modes{};
+volatile sig_atomic_t terminal_active = 0;
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t repaint_all = 0;
+
+constexpr int FATAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previous_fatal[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
+struct sigaction previous_winch, previous_tstp, previous_cont;
+
+int64_t monotonic_ns() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+void write_all(const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = write(STDOUT_FILENO, data, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;  // the terminal is gone; nothing more to do
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void wake_up() {
+    char c = 1;
+    ssize_t ignored = write(term.wake[1], &c, 1);
+    (void)ignored;
+}
+
+// Async-signal-safe: gives the terminal back as it was.
+void leave_terminal() {
+    if (!terminal_active) return;
+    terminal_active = 0;
+    write_all(leave_modes, static_cast<size_t>(leave_length));
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &term.saved);
+}
+
+// Async-signal-safe: takes the terminal (again) for the game.
+void enter_terminal() {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_modes);
+    write_all(enter_modes, static_cast<size_t>(enter_length));
+    terminal_active = 1;
+}
+
+void on_fatal_signal(int sig) {
+    int saved_errno = errno;
+    leave_terminal();
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    errno = saved_errno;
+    _exit(128 + sig);
+}
+
+void on_winch(int) {
+    int saved_errno = errno;
+    resized = 1;
+    wake_up();
+    errno = saved_errno;
+}
+
+void on_tstp(int) {
+    int saved_errno = errno;
+    leave_terminal();
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);  // stops here until the shell continues us
+    struct sigaction sa{};
+    sa.sa_handler = on_tstp;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTSTP, &sa, nullptr);
+    errno = saved_errno;
+}
+
+void on_cont(int) {
+    int saved_errno = errno;
+    if (term.started) {
+        enter_terminal();
+        repaint_all = 1;
+        resized = 1;  // the size may have changed while stopped
+        wake_up();
+    }
+    errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+    struct sigaction sa{};
+    sa.sa_handler = handler;
+    sa.sa_flags = flags;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, previous);
+}
+
+void install_signal_handlers() {
+    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i)
+        install(FATAL_SIGNALS[i], on_fatal_signal, SA_RESETHAND | SA_NODEFER, &previous_fatal[i]);
+    install(SIGWINCH, on_winch, SA_RESTART, &previous_winch);
+    install(SIGTSTP, on_tstp, SA_RESTART, &previous_tstp);
+    install(SIGCONT, on_cont, SA_RESTART, &previous_cont);
+}
+
+void restore_signal_handlers() {
+    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i)
+        sigaction(FATAL_SIGNALS[i], &previous_fatal[i], nullptr);
+    sigaction(SIGWINCH, &previous_winch, nullptr);
+    sigaction(SIGTSTP, &previous_tstp, nullptr);
+    sigaction(SIGCONT, &previous_cont, nullptr);
+}
+
+void append_modes(char* buffer, int& length, const char* text) {
+    if (text == nullptr) return;
+    size_t n = std::strlen(text);
+    if (length + n >= 255) return;
+    std::memcpy(buffer + length, text, n);
+    length += static_cast<int>(n);
+}
+
+const char* capability_or(const char* name, const char* fallback) {
+    const char* s = terminfo_string(name);
+    return s ? s : fallback;
+}
+
+void prepare_modes() {
+    const char* type = std::getenv("TERM");
+    // The Linux console reports no modified keys and misreads the requests.
+    bool asks_for_modified_keys = !(type && std::strncmp(type, "linux", 5) == 0);
+    enter_length = leave_length = 0;
+    append_modes(enter_modes, enter_length, capability_or("smcup", "\033[?1049h"));
+    append_modes(enter_modes, enter_length, terminfo_string("smkx"));
+    if (asks_for_modified_keys) {
+        append_modes(enter_modes, enter_length, "\033[>4;1m");  // xterm: modifyOtherKeys
+        append_modes(enter_modes, enter_length, "\033[>1u");    // kitty: disambiguate
+    }
+    append_modes(enter_modes, enter_length, capability_or("civis", "\033[?25l"));
+
+    if (asks_for_modified_keys) {
+        append_modes(leave_modes, leave_length, "\033[<u");
+        append_modes(leave_modes, leave_length, "\033[>4m");
+    }
+    append_modes(leave_modes, leave_length, "\033[0m");
+    append_modes(leave_modes, leave_length, capability_or("cnorm", "\033[?25h"));
+    append_modes(leave_modes, leave_length, terminfo_string("rmkx"));
+    append_modes(leave_modes, leave_length, capability_or("rmcup", "\033[?1049l"));
+
+    raw_modes = term.saved;
+    raw_modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw_modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    // ISIG stays: Ctrl-C, Ctrl-Z and Ctrl-\ keep their signals. Without
+    // IEXTEN the driver no longer takes Ctrl-V and Ctrl-O for itself.
+    raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    raw_modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw_modes.c_cflag |= CS8;
+    raw_modes.c_cc[VMIN] = 0;  // reads never block; poll() does the waiting
+    raw_modes.c_cc[VTIME] = 0;
+}
+
+void read_capabilities() {
+    bool known = terminfo_load();
+    int colours = terminfo_number("colors");
+    const char* colorterm = std::getenv("COLORTERM");
+    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+        colours = 256;
+    if (!known && colours < 0) colours = 8;
+    term.caps.depth = colours >= 256 ? COLOURS_256 : colours >= 16 ? COLOURS_16 : colours >= 8 ? COLOURS_8 : COLOURS_NONE;
+    term.caps.back_colour_erase = terminfo_flag("bce");
+    term.caps.wraps_at_last_column = known && terminfo_flag("am") && !terminfo_flag("xenl");
+    term.caps.cursor_hide = capability_or("civis", "\033[?25l");
+    term.caps.cursor_show = capability_or("cnorm", "\033[?25h");
+    clear_key_sequences();
+    add_terminfo_keys(terminfo_string);
+}
+
+void query_size() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        term.columns = ws.ws_col;
+        term.rows = ws.ws_row;
+    }
+}
+
+void flush_output() {
+    if (term.output.empty()) return;
+    // A signal in the middle would splice its modes into a sequence; the
+    // write is short, so holding them back delays nothing one would notice.
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int sig : {SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    write_all(term.output.data(), term.output.size());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    term.output.clear();
+}
+
+void draw() {
+    if (resized) {
+        resized = 0;
+        query_size();
+    }
+    if (repaint_all) {
+        repaint_all = 0;
+        term.shown.valid = false;
+        term.shown.showing_note = false;
+        term.shown.attribute = -1;
+        term.shown.cursor_visible = -1;
+    }
+    ScreenLayout layout = layout_for(term.columns, term.rows, text_mode());
+    if (!layout.fits) {
+        bool same = term.shown.showing_note && term.shown.layout.columns == layout.columns &&
+                    term.shown.layout.rows == layout.rows && term.shown.layout.mode == layout.mode;
+        if (!same) draw_size_note(term.shown, layout, term.caps, term.output);
+    } else {
+        draw_screen(term.shown, layout, term.caps, console_screen, hardware_cursor_visible(),
+                    hardware_cursor_x(), hardware_cursor_y(), term.output);
+    }
+    flush_output();
+}
+
+void drain_wake_pipe() {
+    char buffer[64];
+    while (read(term.wake[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+void hang_up() {
+    // The terminal went away: end as a hang-up does.
+    raise(SIGHUP);
+    _exit(128 + SIGHUP);
+}
+
+void deliver(int key) {
+    switch (key) {
+    // These come as bytes only from terminals that report modified keys
+    // themselves; they keep the meaning the driver gives them elsewhere.
+    case 3: raise(SIGINT); return;
+    case 26: raise(SIGTSTP); return;
+    case 28: raise(SIGQUIT); return;
+    default: break;
+    }
+    if (key & EXTENDED_KEY) {
+        term.keys.push_back(0);
+        term.keys.push_back(static_cast<uint8_t>(key & 0xFF));
+    } else {
+        term.keys.push_back(static_cast<uint8_t>(key));
+    }
+}
+
+void decode_input() {
+    int position = 0;
+    bool complete = monotonic_ns() - term.input_since >= ESC_PAUSE_NS;
+    while (position < term.input_length) {
+        int used = 0, key = -1;
+        KeyDecode result = decode_key(term.input + position, term.input_length - position, complete, used, key);
+        if (result == KEY_NEEDS_MORE) break;
+        position += used;
+        if (result == KEY_DECODED) deliver(key);
+    }
+    if (position > 0) {
+        std::memmove(term.input, term.input + position, static_cast<size_t>(term.input_length - position));
+        term.input_length -= position;
+    }
+}
+
+// Takes whatever the terminal has sent, without waiting.
+void read_input() {
+    for (;;) {
+        int space = static_cast<int>(sizeof term.input) - term.input_length;
+        if (space <= 0) break;
+        ssize_t n = read(STDIN_FILENO, term.input + term.input_length, static_cast<size_t>(space));
+        if (n > 0) {
+            if (term.input_length == 0) term.input_since = monotonic_ns();
+            term.input_length += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EIO) hang_up();
+        break;
+    }
+    decode_input();
+    // What is left waits for the rest of its sequence from now on.
+    if (term.input_length > 0 && monotonic_ns() - term.input_since >= ESC_PAUSE_NS) decode_input();
+}
+
+void handle_events() {
+    drain_wake_pipe();
+    if (resized || repaint_all) draw();
+}
+
+// Sleeps until input comes, a signal wakes us or the deadline passes
+// (deadline_ns < 0: no deadline). watch_keys: wake for input too.
+void wait_until(int64_t deadline_ns, bool watch_keys) {
+    pollfd fds[2] = {{term.wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    int64_t timeout = -1;
+    int64_t now = monotonic_ns();
+    if (deadline_ns >= 0) timeout = deadline_ns > now ? deadline_ns - now : 0;
+    if (watch_keys && term.input_length > 0) {
+        int64_t esc = term.input_since + ESC_PAUSE_NS - now;
+        if (esc < 0) esc = 0;
+        if (timeout < 0 || esc < timeout) timeout = esc;
+    }
+    timespec ts{static_cast<time_t>(timeout / 1'000'000'000), static_cast<long>(timeout % 1'000'000'000)};
+    int r = ppoll(fds, watch_keys ? 2 : 1, timeout < 0 ? nullptr : &ts, nullptr);
+    if (r > 0 && watch_keys && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) hang_up();
+}
+
+void pump() {
+    handle_events();
+    read_input();
+}
+
+void t_present() {
+    if (!term.started) return;
+    pump();
+    draw();
+}
+
+void t_mode_changed() { term.shown.valid = false; }
+
+bool t_key_waiting() {
+    if (!term.started) return false;
+    pump();
+    return !term.keys.empty();
+}
+
+void t_wait_input(int32_t ms, bool) {
+    // This backend keeps the timeout even when only a key ends the caller's
+    // wait: a timed wake-up now and then costs nothing.
+    int64_t deadline = monotonic_ns() + static_cast<int64_t>(ms > 0 ? ms : 0) * 1'000'000;
+    for (;;) {
+        pump();
+        if (!term.keys.empty() || monotonic_ns() >= deadline) return;
+        wait_until(deadline, true);
+    }
+}
+
+int t_next_key_byte() {
+    for (;;) {
+        pump();
+        if (!term.keys.empty()) break;
+        wait_until(-1, true);
+    }
+    int byte = term.keys.front();
+    term.keys.pop_front();
+    return byte;
+}
+
+void t_sleep_ms(int32_t ms) {
+    t_present();
+    int64_t deadline = monotonic_ns() + static_cast<int64_t>(ms > 0 ? ms : 0) * 1'000'000;
+    while (monotonic_ns() < deadline) {
+        wait_until(deadline, false);
+        handle_events();
+    }
+}
+
+int64_t t_now_ms() { return (monotonic_ns() - term.start_ns) / 1'000'000; }
+int32_t t_time_of_day() { return static_cast<int32_t>(std::time(nullptr)); }
+void t_tone(int) {}
+void t_silence() {}
+
+void leave_at_exit() { leave_terminal(); }
+
+void t_start() {
+    if (term.started) return;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "keppu: the game runs in a terminal; start it in one.\n");
+        std::exit(1);
+    }
+    term.start_ns = monotonic_ns();
+    tcgetattr(STDIN_FILENO, &term.saved);
+    read_capabilities();
+    prepare_modes();
+    if (pipe2(term.wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+        std::perror("keppu");
+        std::exit(1);
+    }
+    term.shown = ShownScreen{};
+    term.keys.clear();
+    term.input_length = 0;
+    query_size();
+    term.started = true;
+    static bool at_exit_registered = false;
+    if (!at_exit_registered) {
+        std::atexit(leave_at_exit);
+        at_exit_registered = true;
+    }
+    install_signal_handlers();
+    enter_terminal();
+}
+
+void t_stop() {
+    if (!term.started) return;
+    leave_terminal();
+    restore_signal_handlers();
+    term.started = false;
+    close(term.wake[0]);
+    close(term.wake[1]);
+    term.wake[0] = term.wake[1] = -1;
+}
+
+}  // namespace
+
+const ConsoleBackend TERMINAL_BACKEND = {
+    t_start, t_stop, t_present, t_mode_changed, t_key_waiting, t_next_key_byte,
+    t_wait_input, t_sleep_ms, t_now_ms, t_time_of_day, t_tone, t_silence,
+};

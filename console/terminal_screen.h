@@ -1,0 +1,70 @@
+// Drawing the virtual screen on a terminal: what the terminal shows is
+// remembered, so that each present sends only the cells that changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tui/console.h"
+
+// How many colours the terminal can show.
+enum ColourDepth {
+    COLOURS_NONE = 0,   // monochrome: bold for bright, reverse for a background
+    COLOURS_8 = 8,      // the ANSI eight, bold for the bright ones
+    COLOURS_16 = 16,    // the ANSI sixteen (their shades follow the user's theme)
+    COLOURS_256 = 256,  // the fixed part of the 256 palette: the text palette exactly
+};
+
+struct TerminalCaps {
+    ColourDepth depth = COLOURS_256;
+    bool back_colour_erase = true;   // a clear fills with the current background
+    bool wraps_at_last_column = false;  // am without xenl: the last cell scrolls
+    std::string cursor_hide = "\033[?25l";
+    std::string cursor_show = "\033[?25h";
+};
+
+// Where the virtual screen goes: the terminal's size and the mode decide.
+struct ScreenLayout {
+    int columns = 0, rows = 0;  // of the terminal
+    int mode = MODE_40;
+    bool wide = false;  // 40-column mode with two terminal columns per cell
+    bool fits = false;  // the terminal is large enough for the mode
+};
+
+ScreenLayout layout_for(int columns, int rows, int mode);
+
+struct ShownCell {
+    uint8_t character, attribute;
+    bool known;
+};
+
+// What the terminal shows now.
+struct ShownScreen {
+    ScreenLayout layout;
+    bool valid = false;  // false: the next draw clears and repaints everything
+    ShownCell cells[SCREEN_ROWS][MAX_SCREEN_COLUMNS];
+    int attribute = -1;           // current colours, -1 unknown
+    int row = -1, column = -1;    // terminal cursor (0-based), -1 unknown
+    int cursor_visible = -1;      // -1 unknown
+    bool showing_note = false;    // the "too small" note is up
+};
+
+// The 256-palette entry (16..255) nearest to a text-palette colour 0-15.
+int palette_entry(int colour);
+
+// Appends to out what brings the terminal from shown to the virtual screen
+// (the cells of layout.mode columns), with the hardware cursor. A layout
+// other than shown's, or an invalid shown, repaints everything.
+void draw_screen(ShownScreen& shown, const ScreenLayout& layout, const TerminalCaps& caps,
+                 const ScreenCell (*screen)[MAX_SCREEN_COLUMNS], bool cursor_visible, int cursor_x,
+                 int cursor_y, std::string& out);
+
+// A terminal too small for the mode: a note of the size needed instead.
+void draw_size_note(ShownScreen& shown, const ScreenLayout& layout, const TerminalCaps& caps,
+                    std::string& out);
+
+// The Unicode character drawn in the right column of a wide cell: the
+// continuation of a block, shade or horizontal line, or a blank.
+char32_t right_half(uint8_t character);
+
+void append_utf8(std::string& out, char32_t cp);
