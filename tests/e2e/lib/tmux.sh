@@ -1,0 +1,133 @@
+# Drives a program in a private tmux server, as a user at a terminal would.
+# Source it from an end-to-end script:
+#
+#   source "$(dirname "$0")/lib/tmux.sh"
+#   tmux_start "$keppu"               # 80 x 25, tmux-256color
+#   tmux_wait_for "Keppu - The Game"  # the text as the game's cells hold it
+#   tmux_keys F1 C-Left Enter         # tmux key names
+#   tmux_type "abc"                   # literal text, UTF-8
+#   tmux_cells                        # the screen, one cell per character
+#
+# Settings, read by tmux_start: E2E_COLUMNS (80), E2E_ROWS (25),
+# E2E_TERM (tmux-256color), E2E_DIR (the working directory, default a fresh
+# temporary one that is removed at the end).
+# Every function fails the script (exit 1) with the screen printed when what
+# it waits for does not come.
+
+E2E_SERVER="keppu-e2e-$$-$RANDOM"
+E2E_TARGET="main"
+E2E_OWN_DIR=""
+
+e2e_tmux() { tmux -L "$E2E_SERVER" "$@"; }
+
+# Prints the message and the screen, then ends the script as failed.
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if e2e_tmux has-session -t "$E2E_TARGET" 2>/dev/null; then
+    echo "--- screen ---" >&2
+    e2e_tmux capture-pane -p -t "$E2E_TARGET" >&2 || true
+    echo "--------------" >&2
+  fi
+  exit 1
+}
+
+# tmux_start COMMAND [ARG...]: runs the command in a new server. The pane
+# stays after the command ends, so that its end can be examined.
+tmux_start() {
+  local columns=${E2E_COLUMNS:-80} rows=${E2E_ROWS:-25} term=${E2E_TERM:-tmux-256color}
+  if [[ -z ${E2E_DIR:-} ]]; then
+    E2E_DIR=$(mktemp -d)
+    E2E_OWN_DIR=$E2E_DIR
+  fi
+  local conf="$E2E_DIR/.tmux-e2e.conf"
+  cat >"$conf" <<EOF
+set -g status off
+set -g remain-on-exit on
+set -g extended-keys on
+set -g default-terminal "$term"
+set -g history-limit 0
+set -g exit-empty off
+EOF
+  trap tmux_stop EXIT
+  local quoted
+  printf -v quoted '%q ' "$@"
+  e2e_tmux -f "$conf" new-session -d -s "$E2E_TARGET" -x "$columns" -y "$rows" -c "$E2E_DIR" \
+    "$quoted" || e2e_fail "tmux would not start"
+}
+
+tmux_stop() {
+  e2e_tmux kill-server 2>/dev/null || true
+  if [[ -n $E2E_OWN_DIR ]]; then rm -rf "$E2E_OWN_DIR"; E2E_OWN_DIR=""; fi
+}
+
+tmux_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+tmux_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"; }
+# Raw bytes, in hexadecimal: tmux_bytes 1b 5b 31 33 3b 35 75
+tmux_bytes() { e2e_tmux send-keys -t "$E2E_TARGET" -H "$@"; }
+
+tmux_screen() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
+tmux_screen_colours() { e2e_tmux capture-pane -p -e -t "$E2E_TARGET"; }
+
+# The screen as the game's cells hold it: where each cell is two terminal
+# columns wide (a 40-column screen on 80 columns or more), every second
+# column is left out.
+tmux_cells() {
+  local width
+  width=$(tmux_format '#{pane_width}')
+  local LC_ALL=C.UTF-8 line out i
+  while IFS= read -r line; do
+    if ((width >= 80)) && [[ ${E2E_WIDE:-1} == 1 ]]; then
+      out=""
+      for ((i = 0; i < ${#line}; i += 2)); do out+=${line:i:1}; done
+      printf '%s\n' "$out"
+    else
+      printf '%s\n' "$line"
+    fi
+  done < <(tmux_screen)
+}
+
+# A tmux format of the pane: '#{pane_dead}', '#{alternate_on}', ...
+tmux_format() { e2e_tmux display-message -p -t "$E2E_TARGET" "$1"; }
+
+tmux_pane_pid() { tmux_format '#{pane_pid}'; }
+tmux_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
+
+# tmux_wait_for TEXT [SECONDS]: until the cells show TEXT (default 5 s).
+tmux_wait_for() {
+  local text=$1 seconds=${2:-5} tries
+  for ((tries = 0; tries < seconds * 20; tries++)); do
+    if tmux_cells | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "the screen never showed: $text"
+}
+
+# tmux_wait_for_raw TEXT [SECONDS]: the same on the terminal's own columns.
+tmux_wait_for_raw() {
+  local text=$1 seconds=${2:-5} tries
+  for ((tries = 0; tries < seconds * 20; tries++)); do
+    if tmux_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "the terminal never showed: $text"
+}
+
+# tmux_wait_dead [SECONDS]: until the program in the pane has ended.
+tmux_wait_dead() {
+  local seconds=${1:-5} tries
+  for ((tries = 0; tries < seconds * 20; tries++)); do
+    [[ $(tmux_format '#{pane_dead}') == 1 ]] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the program did not end"
+}
+
+# tmux_wait_file FILE LINES [SECONDS]: until FILE has at least LINES lines.
+tmux_wait_file() {
+  local file=$1 lines=$2 seconds=${3:-5} tries
+  for ((tries = 0; tries < seconds * 20; tries++)); do
+    [[ -f $file && $(wc -l <"$file") -ge $lines ]] && return 0
+    sleep 0.05
+  done
+  e2e_fail "$file never reached $lines lines"
+}

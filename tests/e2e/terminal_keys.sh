@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Every key the game tells apart, typed through tmux, reaches the program as
+# its DOS code: under a terminal whose description has the modified keys
+# (tmux-256color) and under one that lacks them (screen-256color).
+set -euo pipefail
+build=$(cd "$2" && pwd)
+source "$(dirname "$0")/lib/tmux.sh"
+
+# tmux key (or "-l TEXT" for literal text, "-H BYTES" for raw bytes) | codes
+KEYS=(
+  "F1|0 59" "F3|0 61" "F4|0 62" "F10|0 68" "S-F1|0 84"
+  "Up|0 72" "Down|0 80" "Left|0 75" "Right|0 77"
+  "Home|0 71" "End|0 79" "PPage|0 73" "NPage|0 81" "IC|0 82" "DC|0 83"
+  "C-Left|0 115" "C-Right|0 116" "C-Home|0 119" "C-End|0 117"
+  "BSpace|8" "Tab|9" "Enter|13" "Escape|27" "Space|32"
+  "C-a|1" "C-o|15" "C-v|22" "C-y|25" "C-j|10" "C-Enter|10"
+  "-l ä|132" "-l ö|148" "-l Ä|142" "-l Ö|153" "-l å|134" "-l Å|143" "-l k|107" "-l Q|81"
+  # Ctrl-Enter as terminals with the kitty keyboard protocol send it.
+  "-H 1b 5b 31 33 3b 35 75|10"
+)
+
+for term in tmux-256color screen-256color; do
+  E2E_TERM=$term
+  E2E_DIR=$(mktemp -d)
+  log=$E2E_DIR/keys.log
+  : >"$log"
+  tmux_start "$build/keyecho" "$log"
+  tmux_wait_for "keyecho"
+  n=0
+  for row in "${KEYS[@]}"; do
+    key=${row%%|*}
+    want=${row#*|}
+    case $key in
+      "-l "*) tmux_type "${key#-l }" ;;
+      "-H "*) read -ra bytes <<<"${key#-H }"; tmux_bytes "${bytes[@]}" ;;
+      *) tmux_keys "$key" ;;
+    esac
+    n=$((n + 1))
+    tmux_wait_file "$log" "$n"
+    got=$(sed -n "${n}p" "$log")
+    [[ $got == "$want" ]] || e2e_fail "$term: $key gave '$got', not '$want'"
+  done
+  # Nothing more arrived than one key per key.
+  sleep 0.2
+  [[ $(wc -l <"$log") -eq $n ]] || e2e_fail "$term: extra keys: $(tail -n +$((n + 1)) "$log" | tr '\n' ' ')"
+  tmux_stop
+  rm -rf "$E2E_DIR"
+done
+echo "ok: ${#KEYS[@]} keys under two terminal types"

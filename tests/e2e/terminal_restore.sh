@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The terminal is given back as it was (modes, main screen, cursor, keypad)
+# however the program ends: normally, by Ctrl-C, by a signal that ends it,
+# or by a crash.
+set -euo pipefail
+build=$(cd "$2" && pwd)
+source "$(dirname "$0")/lib/tmux.sh"
+
+# How it ends | the exit status the shell sees
+ENDINGS=(
+  "normal|0" "C-c|130"
+  "TERM|143" "HUP|129" "QUIT|131"
+  "SEGV|139" "ABRT|134" "BUS|135" "FPE|136" "ILL|132"
+)
+
+for row in "${ENDINGS[@]}"; do
+  how=${row%%|*}
+  want_status=${row#*|}
+  E2E_DIR=$(mktemp -d)
+  # A shell that notes the terminal's modes before and after; its own trap
+  # keeps it alive through the Ctrl-C, while the program gets the default.
+  cat >"$E2E_DIR/run.sh" <<SCRIPT
+trap 'true' INT QUIT
+ulimit -c 0
+stty -g >before
+"$build/keyecho" keys.log 113
+echo \$? >status
+stty -g >after
+echo "shell done"
+sleep 30
+SCRIPT
+  tmux_start bash "$E2E_DIR/run.sh"
+  tmux_wait_for "keyecho"
+  [[ $(tmux_format '#{alternate_on}') == 1 ]] || e2e_fail "$how: the program did not take the alternate screen"
+  case $how in
+    normal) tmux_type "q" ;;
+    C-c) tmux_keys C-c ;;
+    *)
+      pid=$(ps -o pid= --ppid "$(tmux_pane_pid)" | tr -d ' ' | head -1)
+      kill -s "$how" "$pid"
+      ;;
+  esac
+  tmux_wait_for_raw "shell done"
+  status=$(cat "$E2E_DIR/status")
+  [[ $status == "$want_status" ]] || e2e_fail "$how: exit status $status, not $want_status"
+  cmp -s "$E2E_DIR/before" "$E2E_DIR/after" ||
+    e2e_fail "$how: terminal modes changed: $(cat "$E2E_DIR/before") -> $(cat "$E2E_DIR/after")"
+  flags=$(tmux_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
+  [[ $flags == "0 1 0 0" ]] || e2e_fail "$how: alternate screen, cursor, keypad modes are '$flags', not '0 1 0 0'"
+  tmux_stop
+  rm -rf "$E2E_DIR"
+done
+echo "ok: ${#ENDINGS[@]} ways out leave the terminal as it was"

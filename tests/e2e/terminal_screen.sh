@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The virtual screen on a real terminal: two columns per cell from 80
+# columns on (blocks, shades and horizontal lines continue in the right
+# column), one column per cell below that, the text palette in 256 colours,
+# a note when the terminal is too small, a full redraw after a resize and
+# after Ctrl-Z and fg.
+set -euo pipefail
+build=$(cd "$2" && pwd)
+source "$(dirname "$0")/lib/tmux.sh"
+
+E2E_DIR=$(mktemp -d)
+tmux_start env PS1='e2e$ ' bash --norc --noprofile -i
+tmux_wait_for_raw 'e2e$'
+tmux_type "$build/keyecho keys.log"
+tmux_keys Enter
+tmux_wait_for "keyecho"
+
+row() { tmux_screen | sed -n "${1}p"; }
+expect_row() {  # expect_row ROW PREFIX WHAT
+  local got
+  got=$(row "$1")
+  [[ $got == "$2"* ]] || e2e_fail "$3: row $1 is '$got'"
+}
+
+# 80 x 25: every cell two columns wide.
+expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌───┐   ╔═══╗   ╞═╪═╡" "wide cells"
+expect_row 1 "k e y e c h o :   n ä p p ä i m i ä" "wide text"
+colours=$(tmux_screen_colours | sed -n 2,3p)
+for sgr in "38;5;130" "38;5;124" "38;5;34" "38;5;227" "48;5;37"; do
+  [[ $colours == *"[$sgr"* || $colours == *";$sgr"* ]] || e2e_fail "colour $sgr missing from: $(printf '%q' "$colours")"
+done
+
+# 60 x 25: one column per cell.
+tmux_resize 60 25
+tmux_wait_for_raw "█▓▒░█▓▒░█▓▒░█▓▒░ ┌─┐ ╔═╗ ╞╪╡"
+expect_row 1 "keyecho: näppäimiä, Ctrl-C lopettaa" "narrow text"
+
+# 80 x 24 is one row short: the note, then the screen again once it fits.
+tmux_resize 80 24
+tmux_wait_for_raw "80 x 25"
+tmux_screen | grep -qF "(80 x 24)" || e2e_fail "the note does not say the size now"
+tmux_screen | grep -qF "keyecho" && e2e_fail "the screen shows through the note"
+# A burst of resizes while the program runs.
+for size in "70 20" "90 30" "39 25" "100 40" "80 25"; do
+  read -r c r <<<"$size"
+  tmux_resize "$c" "$r"
+  sleep 0.02
+done
+tmux_wait_for_raw "██▓▓▒▒░░██▓▓▒▒░░"
+expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌───┐" "after the resizes"
+
+# Keys still arrive, Ctrl-Z gives the shell back, fg redraws everything.
+tmux_keys F1
+tmux_wait_file "$E2E_DIR/keys.log" 1
+tmux_keys C-z
+tmux_wait_for_raw "Stopped"
+[[ $(tmux_format '#{alternate_on}') == 0 ]] || e2e_fail "Ctrl-Z left the alternate screen on"
+tmux_type "fg"
+tmux_keys Enter
+tmux_wait_for_raw "██▓▓▒▒░░██▓▓▒▒░░"
+expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌───┐" "after fg"
+tmux_keys F3
+tmux_wait_file "$E2E_DIR/keys.log" 2
+[[ $(sed -n 2p "$E2E_DIR/keys.log") == "0 61" ]] || e2e_fail "after fg F3 gave $(sed -n 2p "$E2E_DIR/keys.log")"
+tmux_keys C-c
+tmux_wait_for_raw 'e2e$'
+echo "ok"
