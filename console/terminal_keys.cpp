@@ -256,7 +256,10 @@ KeyDecode decode_text(const unsigned char* b, int n, bool complete, int& used, i
     bool valid = len > 1;
     for (int i = 1; i < len && i < n && valid; ++i) valid = (b[i] & 0xC0) == 0x80;
     if (valid && n < len) {
-        if (!complete) return KEY_NEEDS_MORE;
+        if (!complete) {
+            used = 0;
+            return KEY_NEEDS_MORE;
+        }
         valid = false;
     }
     char32_t cp;

@@ -126,6 +126,7 @@ void move_to(ShownScreen& shown, int row, int column, std::string& out) {
     shown.column = column;
 }
 
+// 0 and 255 (a no-break space) look like a blank and are sent as one.
 bool blank(uint8_t c) { return c == ' ' || c == 0 || c == 255; }
 
 bool looks_the_same(const ShownCell& s, const ScreenCell& c) {
@@ -273,7 +274,7 @@ void draw_screen(ShownScreen& shown, const ScreenLayout& layout, const TerminalC
                 if (shown.attribute != cell.attribute) append_colours(out, cell.attribute, shown.attribute, caps.depth);
                 shown.attribute = cell.attribute;
             }
-            append_utf8(out, cell.character == 0 ? U' ' : cp437::UNICODE[cell.character]);
+            append_utf8(out, blank(cell.character) ? U' ' : cp437::UNICODE[cell.character]);
             if (layout.wide && !left_only) append_utf8(out, right);
             was = {cell.character, cell.attribute, true};
             shown.column += left_only ? 1 : width;
