@@ -1,0 +1,70 @@
+#include "rules/attack.h"
+
+#include "board/board.h"
+#include "rules/crosses.h"
+#include "rules/game_loop.h"
+#include "rules/guerrilla.h"
+#include "screens/board_display.h"
+#include "tui/cp437.h"
+#include "tui/messages.h"
+#include "tui/random.h"
+#include "tui/sound_effects.h"
+
+int draw_lot() {
+    int t = player[game.current_player].player_type;
+    // A computer of strength t draws among its 7 - t best squares. A type
+    // beyond 6 (only a damaged file brings one) still draws from one
+    // place, so the draw neither divides by zero nor leaves the ranking.
+    int n = 7 - t;
+    if (n > MAX_CROSSES) n = MAX_CROSSES;
+    if (n < 1) n = 1;
+    int r = random_number() % n + 1;
+    if (r > 7 - t) show_error("Rnd arvontarutiinissa ???");
+    if (r > game.cross_count) return 0;
+    if (t == 0) return r;
+    const BoardPoint& wanted = computer_draw_order[r - 1];
+    for (int i = 1; i <= game.cross_count; ++i)
+        if (crosses[i].x == wanted.x && crosses[i].y == wanted.y) return i;
+    show_error("Kovopelin arvottua rastia ei löydy.");
+    return r;
+}
+
+void attack() {
+    if (game.guerrilla_cross) {
+        guerrilla_attack();
+        return;
+    }
+    if (game.cross_count < MAX_CROSSES && !confirm_missing_crosses()) return;
+    int r = draw_lot();
+    if (r > 0) {
+        BoardPoint hit = crosses[r];
+        remove_cross(r);
+        transfer_square(hit.x, hit.y, game.current_player, CONQUEST_FLASH_MS, 1);
+    } else {
+        play_effect(EFFECT_TWO_TONE);
+    }
+    --game.tries_left;
+    if (game.tries_left <= 0) {
+        end_turn();
+    } else {
+        draw_tries_field();
+        draw_crosses_field();
+    }
+}
+
+void transfer_square(int x, int y, int new_owner, int delay, int conquered) {
+    int old_owner = square_owner(x, y);
+    if (old_owner != new_owner) {
+        if (new_owner >= 1 && new_owner <= MAX_PLAYERS) ++player[new_owner].square_count;
+        if (old_owner >= 1 && old_owner <= MAX_PLAYERS) --player[old_owner].square_count;
+    }
+    set_owner(x, y, new_owner);
+    if (conquered)
+        set_conquered(x, y);
+    else
+        clear_conquered(x, y);
+    flash_square(x, y, base_owner_at(x, y) ? GLYPH_BASE : GLYPH_LAND, delay);
+    draw_square_counts();
+    // The computer player's refresh of its tags around the square belongs
+    // here, right after the square changed.
+}

@@ -1,0 +1,13 @@
+// The attack move: the lot of each draw and the hand-over of a square.
+#pragma once
+
+// Delay per flash phase of a square conquered by a move, in milliseconds.
+inline constexpr int CONQUEST_FLASH_MS = 25;
+
+// The cross (1..cross_count) hit by one draw, or 0 for a miss.
+int draw_lot();
+// The F1 move.
+void attack();
+// Gives (x, y) to new_owner, conquered or not, with the counts, the flash
+// of the square and the count fields.
+void transfer_square(int x, int y, int new_owner, int delay, int conquered);

@@ -1,0 +1,130 @@
+#include "rules/game_loop.h"
+
+#include "board/board.h"
+#include "rules/attack.h"
+#include "rules/crosses.h"
+#include "rules/cursor.h"
+#include "rules/guerrilla.h"
+#include "rules/pockets.h"
+#include "rules/program.h"
+#include "rules/round_change.h"
+#include "screens/board_display.h"
+#include "tui/clock.h"
+#include "tui/cp437.h"
+#include "tui/helpers.h"
+#include "tui/key_input.h"
+#include "tui/keyboard.h"
+#include "tui/messages.h"
+#include "tui/sound_effects.h"
+
+namespace {
+
+// About one clock tick: the blink is checked this often while waiting.
+constexpr int32_t BLINK_POLL_MS = 55;
+
+void warn() {
+    play_effect(EFFECT_SIREN);
+    flush_keyboard();
+}
+
+// Waits for a queued or typed key, blinking the cursor meanwhile.
+void wait_blinking() {
+    while (!input_pending()) {
+        if (tick_count() > game.blink_deadline) show_cursor_hole(!game.cursor_shown);
+        if (input_pending()) break;
+        wait_for_key_or(BLINK_POLL_MS, true);
+    }
+}
+
+void start_selected_move() {
+    switch (game.selected_mode) {
+    case MOVE_ATTACK: attack(); break;
+    case MOVE_GUERRILLA: guerrilla_attack(); break;
+    case MOVE_DEFENCE: defence(); break;
+    default: break;
+    }
+}
+
+// One key of the game: 1 when it asks to leave the game loop.
+int handle_game_key(int code, int scan) {
+    if (scan != 0) {
+        switch (scan) {
+        case SCAN_F1: attack(); break;
+        case SCAN_F3: guerrilla_attack(); break;
+        case SCAN_F4: defence(); break;
+        case SCAN_F10: return 1;
+        case SCAN_HOME: cursor_to_base(); break;
+        case SCAN_UP: move_cursor(0, -1, 0); break;
+        case SCAN_LEFT: move_cursor(-1, 0, 0); break;
+        case SCAN_RIGHT: move_cursor(1, 0, 0); break;
+        case SCAN_DOWN: move_cursor(0, 1, 0); break;
+        case SCAN_DEL: remove_all_crosses(); break;
+        case SCAN_SHIFT_F1: end_turn(); break;
+        case SCAN_CTRL_LEFT: move_cursor(-5, 0, 0); break;
+        case SCAN_CTRL_RIGHT: move_cursor(5, 0, 0); break;
+        default: warn(); break;
+        }
+        return 0;
+    }
+    switch (code) {
+    case KEY_ENTER:
+        if (game.cursor_on_board)
+            toggle_cross(game.cursor_x, game.cursor_y);
+        else
+            start_selected_move();
+        return 0;
+    case KEY_ESC: return 1;
+    default: warn(); return 0;
+    }
+}
+
+}  // namespace
+
+int run_game_loop() {
+    cursor_to_base();
+    for (;;) {
+        show_cursor_hole(1);
+        for (;;) {
+            if (game.game_over) {
+                show_cursor_hole(0);
+                // A test run hands the finished game on at this point and
+                // goes on with the next one.
+                show_message("Peli päättynyt"_cp, 0);
+                return CONTROL_MENU;
+            }
+            // A computer player's step comes here, before the wait for
+            // its queued keys.
+            wait_blinking();
+            show_cursor_hole(0);
+            if (!game.cursor_on_board) draw_move_label(game.selected_mode, 0);
+            int code = 0;
+            int scan = read_key(code);
+            if (handle_game_key(code, scan)) return CONTROL_MENU;
+            if (game.cursor_on_board) break;
+            draw_move_label(game.selected_mode, 1);
+        }
+    }
+}
+
+void end_turn() {
+    game.tries_left = 6;
+    remove_all_crosses();
+    // A player whose base the mover holds surrenders; slots renumber, so
+    // the scan starts again after each surrender.
+    for (int i = 1; i <= game.player_count; ++i) {
+        if (i == game.current_player) continue;
+        if (square_owner(player[i].base_x, player[i].base_y) != game.current_player) continue;
+        surrender(game.current_player, i);
+        i = 0;
+    }
+    game.game_over = static_cast<int16_t>(all_allied());
+    if (game.game_over) return;
+    change_turn();
+    if (no_conquest_possible())
+        change_round();
+    else
+        wrap_step(game.current_player, 1, game.player_count);
+    draw_status_panel();
+    cursor_to_base();
+    flush_keyboard();
+}

@@ -1,0 +1,92 @@
+#include "rules/round_change.h"
+
+#include <cstdlib>
+
+#include "board/board.h"
+#include "rules/attack.h"
+#include "screens/board_display.h"
+#include "tui/clock.h"
+#include "tui/cp437.h"
+#include "tui/helpers.h"
+#include "tui/messages.h"
+#include "tui/windows.h"
+
+namespace {
+
+constexpr float SURRENDER_SECONDS = 2.0f;
+constexpr float ROUND_CHANGE_SECONDS = 2.0f;
+
+void announce_surrender(int b) {
+    char* text = concat3("Pelaaja ", player[b].name, " antautuu");
+    if (!text) return;
+    show_message(text, SURRENDER_SECONDS);
+    std::free(text);
+}
+
+}  // namespace
+
+void surrender(int a, int b) {
+    announce_surrender(b);
+    // The hand-over speeds up square by square.
+    int delay = 50;
+    for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) {
+        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
+            if (square_owner(x, y) != b) continue;
+            transfer_square(x, y, a, delay, 0);
+            delay = static_cast<int>(delay * 0.75);
+            if (delay < 3) delay = 3;
+        }
+    }
+    int bx = player[b].base_x, by = player[b].base_y;
+    if (on_board(bx, by)) draw_square(bx, by, GLYPH_LAND);
+    --game.player_count;
+    remove_player_slot(b);
+    draw_status_panel();
+}
+
+int all_allied() {
+    for (int i = 1; i <= game.player_count; ++i)
+        for (int j = 1; j <= game.player_count; ++j)
+            if (!allied[i][j]) return 0;
+    return 1;
+}
+
+int no_conquest_possible() {
+    for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) {
+        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
+            int o = square_owner(x, y);
+            if (o == 0 || is_conquered(x, y)) continue;
+            for (int k = 1; k <= game.player_count; ++k) {
+                if (allied[o][k]) continue;
+                if (count_orthogonal(x, y, k, 1) || count_diagonal(x, y, k, 1)) return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+void reset_round_squares() {
+    for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) {
+        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
+            if (square_owner(x, y) == 0 || !is_conquered(x, y)) continue;
+            clear_conquered(x, y);
+            // Keeps its look (land, base or cross), now in the dark colour.
+            draw_square(x, y, char_at(x, y));
+            for (int p = 1; p <= game.player_count; ++p) set_ai_tag(x, y, p, AI_TAG_STALE);
+        }
+    }
+}
+
+void change_round() {
+    sparkle_water();
+    reset_round_squares();
+    // The computer player refreshes its stale tags here.
+    show_message("Kierros vaihtuu", ROUND_CHANGE_SECONDS);
+    unsparkle_water();
+    delay_ms(1000);
+    wrap_step(game.round_starter, 1, game.player_count);
+    game.current_player = game.round_starter;
+    game.conquest_this_round = 0;
+    ++game.round_number;
+    // ...and halves what it has learned here.
+}
