@@ -1,0 +1,197 @@
+#include "rules/game_loop.h"
+
+#include "rules/program.h"
+#include "tests/rules/game_fixture.h"
+#include "tui/random.h"
+
+using namespace game_test;
+
+namespace {
+
+class GameLoopTest : public GameTest {
+protected:
+    void two_players() {
+        players({{10, 18}, {20, 18}});
+        paint(10, 18, {"11111111112"});
+        redraw_all();
+    }
+};
+
+TEST_F(GameLoopTest, AKeyWithoutAMeaningSoundsTheSirenAndFlushesTheKeyboard) {
+    for (int key : {'a', KEY_SPACE, ext(SCAN_PGUP), ext(SCAN_F10 - 1)}) {
+        reset_program_state();
+        headless::start();
+        two_players();
+        headless::keys({key, ext(SCAN_RIGHT)});  // the Right is typed ahead and flushed
+        headless::pause(1000);
+        headless::key(KEY_ESC);
+        EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+        EXPECT_EQ(game.cursor_x, 10) << "key " << key;
+        bool rising_start = false, rising_top = false;
+        for (const ToneEvent& t : headless::tones()) {
+            rising_start = rising_start || t.hz == 250;
+            rising_top = rising_top || t.hz == 498;
+        }
+        EXPECT_TRUE(rising_start && rising_top) << "key " << key;
+        EXPECT_EQ(game.current_player, 1);
+        EXPECT_EQ(game.cross_count, 0);
+    }
+}
+
+TEST_F(GameLoopTest, LeavingWithF10OrEscKeepsTheGameAsItWas) {
+    for (int leave : {ext(SCAN_F10), KEY_ESC}) {
+        reset_program_state();
+        headless::start();
+        two_players();
+        headless::keys({ext(SCAN_RIGHT), KEY_ENTER, ext(SCAN_RIGHT), KEY_ENTER, leave});
+        EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+        EXPECT_EQ(game.cross_count, 2);
+        // Back in the game: the crosses are still there and Enter on one
+        // removes it.
+        headless::keys({ext(SCAN_RIGHT), KEY_ENTER, KEY_ESC});
+        EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+        EXPECT_EQ(game.cross_count, 1);
+        EXPECT_EQ(crosses[1].x, 12);
+        EXPECT_EQ(game.current_player, 1);
+        EXPECT_EQ(game.tries_left, 6);
+    }
+}
+
+TEST_F(GameLoopTest, ShiftF1PassesAndKeysTypedDuringTheTurnChangeAreDropped) {
+    two_players();
+    headless::keys({ext(SCAN_RIGHT), KEY_ENTER, ext(SCAN_SHIFT_F1), ext(SCAN_LEFT)});
+    turn_gap();
+    headless::probe([] {
+        EXPECT_EQ(game.current_player, 2);
+        EXPECT_EQ(game.cursor_x, 20);  // at the new player's base, the Left dropped
+        EXPECT_EQ(game.cross_count, 0);
+        EXPECT_EQ(headless::char_at_cell(11, 18), 219);
+        EXPECT_TRUE(row_has(2, "Sininen"));
+        EXPECT_EQ(headless::background_at(1, 1), 1);  // the panel in the new player's colour
+    });
+    headless::keys({ext(SCAN_SHIFT_F1)});
+    turn_gap();
+    headless::key(KEY_ESC);
+    run_game_loop();
+    EXPECT_EQ(game.current_player, 1);  // after the last slot comes the first
+    EXPECT_EQ(game.round_number, 1);
+}
+
+TEST_F(GameLoopTest, TheCursorHoleIsClosedBeforeEveryKeyIsHandled) {
+    two_players();
+    headless::keys({ext(SCAN_RIGHT), ext(SCAN_RIGHT), KEY_ESC});
+    run_game_loop();
+    for (int x = 10; x <= 12; ++x) EXPECT_NE(headless::char_at_cell(x, 18), ' ') << x;
+    EXPECT_EQ(game.cursor_shown, 0);
+}
+
+// Two humans play a whole game from a key script and a fixed seed:
+//   x: 10 11 12 13 14
+//   5:  .  .  2  .  .
+//   6:  1  1  2  2  2      bases: player 1 at 10,6, player 2 at 14,6
+// Both defend their front (a round change follows), player 1 advances by
+// a defence and two guerrilla attacks (the last cuts off 12,5), then
+// attacks player 2's base until a draw takes it.
+TEST_F(GameLoopTest, TwoHumansPlayAWholeGameToItsEnd) {
+    players({{10, 6}, {14, 6}});
+    paint(10, 5, {"..2..", "11222"});
+    redraw_all();
+    seed_random(2024);
+    int cursor_x = 10, cursor_y = 6;
+    auto go = [&](int x, int y) {
+        walk(x - cursor_x, y - cursor_y);
+        cursor_x = x;
+        cursor_y = y;
+    };
+    auto new_turn_at = [&](int x, int y) {
+        cursor_x = x;
+        cursor_y = y;
+    };
+
+    // Round 1. Player 1 defends 11,6.
+    go(11, 6);
+    headless::keys({KEY_ENTER, ext(SCAN_F4)});
+    expect_message("Puolustus", 500);
+    turn_gap();
+    // Player 2 defends 12,6 and 12,5; no conquest is possible any more.
+    new_turn_at(14, 6);
+    go(12, 6);
+    headless::key(KEY_ENTER);
+    go(12, 5);
+    headless::keys({KEY_ENTER, ext(SCAN_F4)});
+    expect_message("Puolustus", 500);
+    expect_message("Kierros vaihtuu", 2000);
+    turn_gap();
+    headless::probe([] {
+        EXPECT_EQ(game.round_number, 2);
+        EXPECT_EQ(game.current_player, 2);  // the next starter
+        EXPECT_EQ(is_conquered(11, 6), 0);
+        EXPECT_EQ(is_conquered(12, 5), 0);
+    });
+    // Round 2. Player 2 passes; player 1 defends 11,6 again.
+    headless::key(ext(SCAN_SHIFT_F1));
+    turn_gap();
+    new_turn_at(10, 6);
+    go(11, 6);
+    headless::keys({KEY_ENTER, ext(SCAN_F4)});
+    expect_message("Puolustus", 500);
+    turn_gap();
+    headless::key(ext(SCAN_SHIFT_F1));
+    turn_gap();
+    // Player 1 takes 12,6 and then 13,6 by guerrilla attacks; the second
+    // cuts 12,5 off from player 2's base and it goes to player 1.
+    new_turn_at(10, 6);
+    go(12, 6);
+    headless::keys({KEY_ENTER, ext(SCAN_F3)});
+    expect_message("SissiHyökkäys", 500);
+    turn_gap();
+    headless::key(ext(SCAN_SHIFT_F1));
+    turn_gap();
+    new_turn_at(10, 6);
+    go(13, 6);
+    headless::keys({KEY_ENTER, ext(SCAN_F3)});
+    expect_message("SissiHyökkäys", 500);
+    expect_message("Pelaajan Sininen alueita kepussa.", 2000);
+    turn_gap();
+    headless::probe([] {
+        EXPECT_EQ(square_owner(12, 5), 1);
+        EXPECT_EQ(is_conquered(12, 5), 0);
+        EXPECT_EQ(owner_count(2), 1);
+        EXPECT_EQ(game.current_player, 2);
+    });
+    headless::key(ext(SCAN_SHIFT_F1));
+    turn_gap();
+    // Player 1 attacks the base, six draws a turn, until one hits; player
+    // 2 passes in between. Each draw is F1 and F1 again for the question
+    // about missing crosses.
+    bool end_seen = false;
+    int attack_turns = 0;
+    for (int turn = 0; turn < 40; ++turn) {
+        headless::probe([&] {
+            if (game.game_over) {
+                end_seen = end_seen || row_has(13, "Peli päättynyt");
+            } else {
+                ++attack_turns;
+                EXPECT_EQ(game.current_player, 1);
+            }
+        });
+        new_turn_at(10, 6);
+        go(14, 6);
+        headless::key(KEY_ENTER);
+        for (int draw = 0; draw < 6; ++draw) headless::keys({ext(SCAN_F1), ext(SCAN_F1)});
+        turn_gap();
+        headless::key(ext(SCAN_SHIFT_F1));
+        turn_gap();
+    }
+    EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+    EXPECT_TRUE(end_seen);
+    EXPECT_EQ(game.game_over, 1);
+    EXPECT_EQ(game.player_count, 1);
+    EXPECT_EQ(owner_count(1), 6);
+    EXPECT_EQ(player[1].square_count, 4);  // 12,6 13,6 12,5 and the base
+    EXPECT_EQ(game.round_number, 2);
+    EXPECT_GE(attack_turns, 1);
+    EXPECT_FALSE(headless::script_empty());  // the game ended before the script did
+}
+
+}  // namespace
