@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(GameLoopTest, AKeyWithoutAMeaningSoundsTheSirenAndFlushesTheKeyboard) {
-    for (int key : {'a', KEY_SPACE, ext(SCAN_PGUP), ext(SCAN_F10 - 1)}) {
+    for (int key : {static_cast<int>('a'), KEY_SPACE, ext(SCAN_PGUP), ext(SCAN_F10 - 1)}) {
         reset_program_state();
         headless::start();
         two_players();
