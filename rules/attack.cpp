@@ -25,7 +25,7 @@ int draw_lot() {
     const BoardPoint& wanted = computer_draw_order[r - 1];
     for (int i = 1; i <= game.cross_count; ++i)
         if (crosses[i].x == wanted.x && crosses[i].y == wanted.y) return i;
-    show_error("Kovopelin arvottua rastia ei löydy.");
+    show_error("Kovopelin arvottua rastia ei löydy."_cp);
     return r;
 }
 
