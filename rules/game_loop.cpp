@@ -9,6 +9,7 @@
 #include "rules/program.h"
 #include "rules/round_change.h"
 #include "screens/board_display.h"
+#include "shell/test_mode.h"
 #include "tui/clock.h"
 #include "tui/cp437.h"
 #include "tui/helpers.h"
@@ -87,8 +88,9 @@ int run_game_loop() {
         for (;;) {
             if (game.game_over) {
                 show_cursor_hole(0);
-                // A test run hands the finished game on at this point and
-                // goes on with the next one.
+                // A test run records the game and goes straight on with
+                // the next one, unless the run cannot go on.
+                if (game.test_run_active && next_test_game() == 0) continue;
                 show_message("Peli päättynyt"_cp, 0);
                 return CONTROL_MENU;
             }
