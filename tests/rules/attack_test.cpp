@@ -81,10 +81,13 @@ TEST_F(AttackTest, AComputerDrawsOnlyAmongItsBestRankedSquares) {
         if (c.best_only) {
             EXPECT_EQ(hits[3], 6000);
         } else {
-            // Ranks 1..3 are the crosses 3, 2, 1: each is drawn alike.
-            for (int i = 1; i <= 3; ++i)
-                EXPECT_NEAR(hits[i], 6000 / (7 - c.strength), 400)
-                    << "strength " << c.strength << " cross " << i;
+            // Ranks 1..3 are the crosses 3, 2, 1; a strength draws ranks
+            // 1..7 - strength alike.
+            for (int i = 1; i <= 3; ++i) {
+                int rank = 4 - i;
+                int expected = rank <= 7 - c.strength ? 6000 / (7 - c.strength) : 0;
+                EXPECT_NEAR(hits[i], expected, 400) << "strength " << c.strength << " cross " << i;
+            }
         }
     }
 }

@@ -96,7 +96,7 @@ TEST_F(GameLoopTest, TwoHumansPlayAWholeGameToItsEnd) {
     players({{10, 6}, {14, 6}});
     paint(10, 5, {"..2..", "11222"});
     redraw_all();
-    seed_random(2024);
+    seed_random(26);  // the draws replay the same on every run
     int cursor_x = 10, cursor_y = 6;
     auto go = [&](int x, int y) {
         walk(x - cursor_x, y - cursor_y);
@@ -168,18 +168,21 @@ TEST_F(GameLoopTest, TwoHumansPlayAWholeGameToItsEnd) {
     int attack_turns = 0;
     for (int turn = 0; turn < 40; ++turn) {
         headless::probe([&] {
-            if (game.game_over) {
-                end_seen = end_seen || row_has(13, "Peli päättynyt");
-            } else {
-                ++attack_turns;
-                EXPECT_EQ(game.current_player, 1);
-            }
+            ++attack_turns;
+            EXPECT_EQ(game.current_player, 1);
         });
         new_turn_at(10, 6);
         go(14, 6);
         headless::key(KEY_ENTER);
         for (int draw = 0; draw < 6; ++draw) headless::keys({ext(SCAN_F1), ext(SCAN_F1)});
         turn_gap();
+        // Either player 2's turn, or the end of the game on the screen.
+        headless::probe([&] {
+            if (game.game_over)
+                end_seen = row_has(13, "Peli päättynyt");
+            else
+                EXPECT_EQ(game.current_player, 2);
+        });
         headless::key(ext(SCAN_SHIFT_F1));
         turn_gap();
     }

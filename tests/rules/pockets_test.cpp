@@ -61,8 +61,8 @@ TEST_F(PocketTest, ASupplyLineRunsThroughOwnAlliedAndUnconqueredSquaresInEightDi
 }
 
 TEST_F(PocketTest, TheMoversOwnCutOffLandWaitsForTheNextTurnEnd) {
-    players({{10, 5}, {11, 6}});
-    paint(10, 5, {"1B1", ".2."});  // 12,5 is cut off from player 1's base
+    players({{10, 5}, {11, 5}});
+    paint(10, 5, {"1B1"});  // 12,5 is cut off from player 1's base
     redraw_all();
     headless::key(ext(SCAN_SHIFT_F1));  // player 1 passes
     turn_gap();
@@ -217,8 +217,10 @@ TEST_F(PocketTest, AnIslandBesidePocketsThatCanBeDividedEndsAfterThoseAreDivided
 }
 
 TEST_F(PocketTest, AQuietTurnChangeLeavesTheScreenAsItWas) {
-    three_players();
+    players({{35, 20}, {10, 5}, {12, 5}});
+    paint(35, 20, {"1"});
     paint(10, 5, {"2A3"});
+    game.current_player = 1;
     redraw_all();
     const std::string before = headless::screen_text();
     change_turn();

@@ -3,6 +3,7 @@
 #include "rules/game_loop.h"
 #include "rules/program.h"
 #include "tests/rules/game_fixture.h"
+#include "tui/cp437.h"
 
 using namespace game_test;
 
@@ -59,7 +60,7 @@ TEST_F(RoundTest, TwoSurrendersInOneTurnComeInSlotOrder) {
     headless::key(KEY_ESC);
     run_game_loop();
     EXPECT_EQ(game.player_count, 2);
-    EXPECT_STREQ(player[2].name, "Vihreä");
+    EXPECT_STREQ(player[2].name, "Vihreä"_cp);
     EXPECT_EQ(square_owner(12, 5), 2);
     EXPECT_EQ(game.current_player, 2);
     EXPECT_EQ(game.game_over, 0);
@@ -82,6 +83,7 @@ TEST_F(RoundTest, TheGameEndsInTheTurnOfTheLastOpponentsSurrender) {
     EXPECT_EQ(owner_count(1), 3);
     // Coming back to the game only shows the end again.
     headless::probe([] { EXPECT_TRUE(row_has(13, "Peli päättynyt")); });
+    headless::pause(1);  // the message's flush would take a key typed ahead
     headless::key(KEY_ENTER);
     EXPECT_EQ(run_game_loop(), CONTROL_MENU);
     EXPECT_TRUE(headless::script_empty());
