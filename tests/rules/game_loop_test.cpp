@@ -1,5 +1,11 @@
 #include "rules/game_loop.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "maps/map_file.h"
 #include "rules/program.h"
 #include "tests/rules/game_fixture.h"
 #include "tui/random.h"
@@ -195,6 +201,52 @@ TEST_F(GameLoopTest, TwoHumansPlayAWholeGameToItsEnd) {
     EXPECT_EQ(game.round_number, 2);
     EXPECT_GE(attack_turns, 1);
     EXPECT_FALSE(headless::script_empty());  // the game ended before the script did
+}
+
+TEST_F(GameLoopTest, AFinishedTestGameGoesOnWithTheNextUntilTheMapIsGone) {
+    char folder[] = "/tmp/keppu-gameloop-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    char old_folder[4096];
+    ASSERT_EQ(getcwd(old_folder, sizeof old_folder), old_folder);
+    ASSERT_EQ(chdir(folder), 0);
+    two_players();
+    {
+        const std::string bytes = map_file_bytes();
+        FILE* f = std::fopen("kierto.map", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    game.test_run_active = 1;
+    std::snprintf(game.test_map_name, sizeof game.test_map_name, "kierto");
+    game.round_number = 3;
+    game.game_over = 1;
+    expect_message("Testipeli numero 2 alkaa", 3000);
+    headless::probe([] {
+        EXPECT_EQ(game.game_over, 0);
+        EXPECT_EQ(game.round_number, 1);
+    });
+    headless::key(KEY_ESC);
+    EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+    EXPECT_EQ(game.test_games_played, 1);
+    EXPECT_EQ(game.test_run_active, 1);
+
+    ASSERT_EQ(std::remove("kierto.map"), 0);
+    game.game_over = 1;
+    headless::probe([] { EXPECT_TRUE(row_has(12, "Virhe:")); });
+    headless::pause(1);
+    headless::key(KEY_ENTER);
+    headless::probe([] { EXPECT_TRUE(row_has(13, "Peli päättynyt")); });
+    headless::pause(1);
+    headless::key(KEY_ENTER);
+    EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+    EXPECT_TRUE(headless::script_empty());
+    EXPECT_EQ(game.test_run_active, 0);
+    EXPECT_EQ(game.test_games_played, 2);
+    EXPECT_EQ(game.game_over, 1);
+
+    ASSERT_EQ(chdir(old_folder), 0);
+    ASSERT_EQ(rmdir(folder), 0);
 }
 
 }  // namespace
