@@ -96,7 +96,9 @@ tmux_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
 tmux_wait_for() {
   local text=$1 seconds=${2:-5} tries
   for ((tries = 0; tries < seconds * 20; tries++)); do
-    if tmux_cells | grep -qF -- "$text"; then return 0; fi
+    # Through a here-string: under pipefail, grep -q leaving early would make
+    # the line-by-line writer fail with SIGPIPE and hide the match.
+    if grep -qF -- "$text" <<<"$(tmux_cells)"; then return 0; fi
     sleep 0.05
   done
   e2e_fail "the screen never showed: $text"
@@ -106,7 +108,7 @@ tmux_wait_for() {
 tmux_wait_for_raw() {
   local text=$1 seconds=${2:-5} tries
   for ((tries = 0; tries < seconds * 20; tries++)); do
-    if tmux_screen | grep -qF -- "$text"; then return 0; fi
+    if grep -qF -- "$text" <<<"$(tmux_screen)"; then return 0; fi
     sleep 0.05
   done
   e2e_fail "the terminal never showed: $text"
