@@ -72,7 +72,7 @@ protected:
     }
     static void write_numbered_maps(int n) {
         for (int i = 1; i <= n; ++i) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "m%02d.map", i);
             write_map(name, "P" + std::to_string(i));
         }
@@ -220,7 +220,7 @@ TEST_F(MapCatalogueTest, TheDialogReopensWhereItWasAndOnTheLastFullPageWhenMapsW
     } cases[] = {{15, 6, 10, 10}, {12, 3, 10, 10}, {7, 1, 7, 7}, {2, 1, 2, 2}};
     for (const Case& c : cases) {
         for (int i = c.remaining + 1; i <= 15; ++i) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "m%02d.map", i);
             std::remove(name);
         }
