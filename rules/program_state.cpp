@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "computer/evaluation.h"
 #include "computer/trace.h"
+#include "maps/editor.h"
 #include "maps/map_catalogue.h"
 #include "maps/map_generator.h"
 #include "screens/board_display.h"
@@ -31,5 +32,6 @@ void reset_program_state() {
     reset_test_mode();
     reset_map_catalogue();
     reset_boss_screen();
+    reset_editor();
     seed_random(1);
 }
