@@ -1,5 +1,5 @@
 // Block points and the block: their glyphs, filling and erasing.
-#include "editor_fixture.h"
+#include "tests/maps/editor_fixture.h"
 
 #include "screens/board_display.h"
 

@@ -1,5 +1,5 @@
 // Choosing the colour of a new player, adding and removing players.
-#include "editor_fixture.h"
+#include "tests/maps/editor_fixture.h"
 
 #include "tui/cp437.h"
 

@@ -1,6 +1,6 @@
 // The editor's key loop: start and exit, the cursor, painting, bases,
 // the current player, the help lines and the warning for other keys.
-#include "editor_fixture.h"
+#include "tests/maps/editor_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Shifting the whole map by one square with Ctrl-V, Ctrl-O, Ctrl-Y, Ctrl-A.
-#include "editor_fixture.h"
+#include "tests/maps/editor_fixture.h"
 
 namespace {
 
