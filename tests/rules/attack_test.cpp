@@ -40,12 +40,13 @@ TEST_F(AttackTest, AHumanDrawFollowsTheRandomSequenceAndMissesBeyondTheCrosses) 
     std::vector<int> drawn;
     for (int i = 0; i < 40; ++i) drawn.push_back(draw_lot());
     EXPECT_EQ(drawn, expected);
-    // The same seed replays the same draws: the first few of seed 1.
+    // Seed 1 with six crosses: the draws of a replayed game.
+    put_crosses(6);
     seed_random(1);
-    int first[6];
-    for (int& f : first) f = draw_lot();
-    seed_random(1);
-    for (int f : first) EXPECT_EQ(draw_lot(), f);
+    std::vector<int> first;
+    for (int i = 0; i < 10; ++i) first.push_back(draw_lot());
+    // The generator's first value for seed 1 is 16838: 16838 mod 6 + 1 = 3.
+    EXPECT_EQ(first, (std::vector<int>{3, 5, 4, 2, 2, 6, 1, 4, 1, 1}));
 }
 
 TEST_F(AttackTest, EachCrossOfAHumanIsHitOnceInSixDraws) {
