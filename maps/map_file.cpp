@@ -149,6 +149,8 @@ bool read_name(Tokens& t, char* name) {
         if (first[i] == 0) return false;
         name[i] = static_cast<char>(first[i] == NAME_BLANK ? ' ' : first[i]);
     }
+    // Trailing blanks are never written as no-break blanks; drop any found.
+    for (size_t i = n1; i > 0 && name[i - 1] == ' '; --i) name[i - 1] = 0;
     return t.mark();
 }
 

@@ -455,3 +455,38 @@ TEST_F(MapFileTest, AFailedRenameIsReportedAndLeavesNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapFileTest, NameTokensBetweenTheirMarks) {
+    struct {
+        const char* record_start;
+        const char* name;
+    } cases[] = {
+        {"\" Punainen \"", "Punainen"},
+        {"\"  \"", ""},                  // an empty name leaves the marks side by side
+        {"\" \" \"", "\""},              // a name that is a mark itself
+        {"\" \xff" "A\xff" "B \"", " A B"},  // blanks inside are stored as no-break blanks
+        {"\" AB\xff\xff \"", "AB"},       // trailing ones are dropped
+        {"\"   Vihre\x84   \"", "Vihre\x84"},  // any number of blanks between tokens
+    };
+    std::string grid;
+    for (int y = 4; y <= 24; ++y)
+        for (int x = 1; x <= 39; x += 2) grid += x == 11 && y == 14 ? '\x10' : '\x08';
+    for (const auto& c : cases) {
+        std::string bytes = std::string("1 1 1 6 1 \r\n") + c.record_start + " 0 4 12 0 11 14 1 \r\n" + grid + "\r\n";
+        static MapImage map;
+        ASSERT_EQ(parse_map_file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), map), 1)
+            << c.record_start;
+        EXPECT_STREQ(map.players[1].name, c.name) << c.record_start;
+        // Written back, the name reads the same again.
+        reset_program_state();
+        apply_map(map);
+        std::string again = map_file_bytes();
+        static MapImage second;
+        ASSERT_EQ(parse_map_file(reinterpret_cast<const uint8_t*>(again.data()), again.size(), second), 1);
+        EXPECT_STREQ(second.players[1].name, c.name) << c.record_start;
+    }
+}
+
+}  // namespace
