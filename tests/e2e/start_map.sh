@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The first map of a run: in an empty folder the four information messages
+# and then a random map that grows on the screen; beside a logo1.map (in any
+# letter case) that map; beside a damaged one the error and a random map.
+# No pipefail: the library's waits pipe the screen into grep -q, which may close early.
+set -eu
+keppu=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+source "$(dirname "$0")/lib/tmux.sh"
+
+LAND="█"
+BASE="■"
+WATER="░"
+
+board_rows() { tmux_cells | sed -n 4,24p; }
+count_on_board() { board_rows | grep -o "$1" | wc -l; }
+cell_row() { tmux_cells | sed -n "${1}p"; }
+
+# The information messages, each until a key.
+pass_info() {
+  local text
+  for text in "Keppu - The Game" "Versio 1.0" "Tehty pitkinä talvi-iltoina" "Onnea valloitusretkille!"; do
+    tmux_wait_for "$text"
+    tmux_keys Enter
+  done
+}
+
+# A map of two players: row 10 is player 1's land with its base at (5, 10);
+# row 20 from column 21 on is player 2's conquered land with its base at
+# (35, 20). Player 2 is to move in round 7.
+write_map() {
+  local file=$1 y x
+  {
+    printf '2 2 7 6 1 \r\n'
+    printf '" Alfa " 0 4 12 3 5 10 1 0 " Beeta " 2 1 9 -3 35 20 0 1 \r\n'
+    for ((y = 4; y <= 24; y++)); do
+      for ((x = 1; x <= 39; x += 2)); do
+        if ((y == 10 && x < 20)); then printf '\x11'
+        elif ((y == 20 && x > 20)); then printf '\xaa'
+        else printf '\x08'
+        fi
+      done
+    done
+    printf '\r\n'
+  } >"$file"
+}
+
+new_folder() {
+  tmux_stop
+  E2E_DIR=$(mktemp -d)
+  E2E_OWN_DIR=$E2E_DIR
+}
+
+# 1. An empty folder: a random map for four players grows after the messages.
+new_folder
+tmux_start "$keppu"
+pass_info
+counts=()
+last=-1 same=0
+for ((tries = 0; tries < 200 && same < 10; tries++)); do
+  n=$(count_on_board "$LAND")
+  counts+=("$n")
+  if ((n == last)); then same=$((same + 1)); else same=0; last=$n; fi
+  sleep 0.05
+done
+((same >= 10)) || e2e_fail "the map never stopped growing: ${counts[*]}"
+final=$last
+# 350 grown squares with the first settings, and the strips between the bases.
+((final >= 350 && final <= 836)) || e2e_fail "a map of $final land squares"
+[[ $(count_on_board "$BASE") == 4 ]] || e2e_fail "not four bases"
+grew=0
+for n in "${counts[@]}"; do
+  if ((n > 0 && n < final)); then grew=1; fi
+done
+((grew)) || e2e_fail "the map appeared at once instead of growing: ${counts[*]}"
+[[ $(cell_row 2) == *"Punainen"* ]] || e2e_fail "the status panel does not name player 1"
+[[ $(cell_row 3) == *"Toiminta"*"Asetukset"*"Apua"* ]] || e2e_fail "no menu titles"
+
+# 2. and 3. A start map beside the program, in either letter case.
+for name in logo1.map LOGO1.MAP; do
+  new_folder
+  write_map "$E2E_DIR/$name"
+  tmux_start "$keppu"
+  pass_info
+  tmux_wait_for "Beeta"
+  sleep 0.3  # a random map would be growing by now
+  row10=$(cell_row 10)
+  row20=$(cell_row 20)
+  expected10="$LAND$LAND$LAND$LAND$BASE"
+  for ((x = 6; x <= 20; x++)); do expected10+=$LAND; done
+  for ((x = 21; x <= 40; x++)); do expected10+=$WATER; done
+  expected20=""
+  for ((x = 1; x <= 20; x++)); do expected20+=$WATER; done
+  for ((x = 21; x <= 34; x++)); do expected20+=$LAND; done
+  expected20+="$BASE$LAND$LAND$LAND$LAND$LAND"
+  [[ $row10 == "$expected10" ]] || e2e_fail "$name: row 10 is '$row10'"
+  [[ $row20 == "$expected20" ]] || e2e_fail "$name: row 20 is '$row20'"
+  [[ $(count_on_board "$LAND") == $((19 + 19)) ]] || e2e_fail "$name: land beyond the map's"
+  [[ $(cell_row 1) == "  Kierros: 7"* ]] || e2e_fail "$name: not round 7: $(cell_row 1)"
+  [[ $(cell_row 2) == "  Vallatut:    3  -3        Beeta"* ]] || e2e_fail "$name: row 2 is '$(cell_row 2)'"
+done
+
+# 4. A damaged start map: the file error, then a random map in its place.
+new_folder
+printf '9 1 1 6 1 \r\n\r\n' >"$E2E_DIR/logo1.map"
+tmux_start "$keppu"
+pass_info
+tmux_wait_for "Tiedostoa ei löydy levyltä."
+tmux_keys Enter
+for ((tries = 0; tries < 100; tries++)); do
+  (($(count_on_board "$LAND") >= 350)) && break
+  sleep 0.05
+done
+(($(count_on_board "$LAND") >= 350)) || e2e_fail "no random map after the damaged start map"
+[[ $(count_on_board "$BASE") == 4 ]] || e2e_fail "not four bases after the damaged start map"
+
+echo "start_map: ok"
