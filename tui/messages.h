@@ -4,6 +4,7 @@
 // seconds > 0: shown that long or until a key; 0: until a key; < 0: a
 // help message, a beep and then |seconds| (only the beep when help
 // messages are off).
+// A text longer than 36 characters is broken at blanks into more lines.
 void show_message(const char* text, float seconds);
 void show_error(const char* text);
 void show_info();

@@ -23,6 +23,9 @@ inline constexpr int FRAME_VERTICAL = 186;
 inline constexpr int DIALOG_BACKGROUND = 7;
 inline constexpr int MESSAGE_BACKGROUND = 4;
 
+// A rectangle reaching past the screen keeps only its part on the screen.
+// When the saved area cannot be allocated the failure is shown and the
+// window works without it: nothing is saved, and closing puts nothing back.
 void open_window(int left, int top, int right, int bottom, Window& window);
 void close_window(Window& window);
 // Leaves the viewport on the whole framed rectangle, black on background.

@@ -52,6 +52,21 @@ TEST_F(KeyInputTest, ReadKeyTakesTheQueueFirstAndTellsExtendedKeys) {
     EXPECT_EQ(code, 'Q');
 }
 
+TEST_F(KeyInputTest, ClearingTheQueueFreesEveryNode) {
+    // Under AddressSanitizer a node unlinked but not freed is reported.
+    const uint8_t run[] = {0, SCAN_RIGHT, 0, SCAN_RIGHT, KEY_ENTER, 0, SCAN_F1};
+    for (int i = 0; i < 50; ++i) push_keys(7, run);
+    int count = 0;
+    for (KeyNode* n = key_queue; n; n = n->next) ++count;
+    EXPECT_EQ(count, 350);
+    clear_key_queue();
+    EXPECT_EQ(key_queue, nullptr);
+    int code = 0;
+    headless::key('a');
+    EXPECT_EQ(read_key(code), 0);
+    EXPECT_EQ(code, 'a');
+}
+
 TEST_F(KeyInputTest, InputPendingSeesTheQueueAndTheKeyboard) {
     EXPECT_FALSE(input_pending());
     push({'a'});

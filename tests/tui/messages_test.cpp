@@ -10,6 +10,7 @@
 #include "rules/program_state.h"
 #include "tui/clock.h"
 #include "tui/console.h"
+#include "tui/cp437.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/windows.h"
@@ -26,6 +27,13 @@ protected:
 };
 
 std::string blank_screen_row() { return std::string(40, ' '); }
+
+// The top border of a window without title, `inside` cells between the corners.
+std::string frame_top(int inside) {
+    std::string s = "╔";
+    for (int i = 0; i < inside; ++i) s += "═";
+    return s + "╗";
+}
 
 TEST_F(MessagesTest, AnOkMessageIsARedWindowFrom18To23WithWhiteText) {
     std::string rows[3];
@@ -109,6 +117,147 @@ TEST_F(MessagesTest, ShowErrorHasItsTitleReadsTheKeyboardAndLeavesTheQueue) {
     EXPECT_NE(middle.find("║ Tiedostoa ei voi avata ║"), std::string::npos);
     EXPECT_TRUE(headless::script_empty());
     EXPECT_EQ(pop_key_byte(), 'k');
+}
+
+TEST_F(MessagesTest, ShowInfoShowsItsFourLinesEachUntilAKey) {
+    std::string lines[4];
+    for (int i = 0; i < 4; ++i) {
+        headless::probe([&, i] { lines[i] = headless::row_text(13); });
+        headless::pause(10);
+        headless::key(KEY_SPACE);
+    }
+    show_info();
+    EXPECT_NE(lines[0].find("║ Keppu - The Game ║"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("║ Versio 1.0 ║"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("║ Tehty pitkinä talvi-iltoina ║"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("║ Onnea valloitusretkille! ║"), std::string::npos) << lines[3];
+    EXPECT_TRUE(headless::script_empty());
+}
+
+TEST_F(MessagesTest, ATextLongerThanTheScreenIsShownOnTwoLines) {
+    std::string rows[4];
+    headless::probe([&] {
+        for (int i = 0; i < 4; ++i) rows[i] = headless::row_text(12 + i);
+    });
+    headless::pause(10);
+    headless::key(KEY_ENTER);
+    show_message("Kartta on liian suuri ladattavaksi tähän ohjelmaan"_cp, 0);
+    EXPECT_EQ(rows[1], " ║ Kartta on liian suuri ladattavaksi ║ ");
+    EXPECT_EQ(rows[2], " ║ tähän ohjelmaan                    ║ ");
+    EXPECT_EQ(rows[3], " ╚════════════════════════════════════╝ ");
+}
+
+// A confirmation: its window, its text and the answer to one key.
+struct Question {
+    int (*ask)();
+    int left, top, right, bottom;
+    const char* text;
+};
+
+TEST_F(MessagesTest, ConfirmationsOpenTheirWindowsAndAnswerByTheCodeByte) {
+    const Question questions[] = {
+        {confirm_quit, 6, 13, 35, 15, "Paina Q lopettaaksesi peli"},
+        {confirm_missing_crosses, 3, 12, 38, 14, "Rasteja puuttuu. Paina F1 jos OK"},
+    };
+    for (const Question& q : questions) {
+        std::string top, middle;
+        int bg = -1;
+        headless::probe([&] {
+            top = headless::row_text(q.top, q.left, q.right);
+            middle = headless::row_text(q.top + 1, q.left + 2, q.right - 1);
+            bg = headless::background_at(q.left + 1, q.top + 1);
+        });
+        headless::key('x');
+        EXPECT_EQ(q.ask(), 0);
+        EXPECT_EQ(top, frame_top(q.right - q.left - 1));
+        EXPECT_EQ(middle.substr(0, std::strlen(q.text)), q.text);
+        EXPECT_EQ(bg, 4);
+    }
+
+    struct Answer { int (*ask)(); int key; int expected; };
+    const Answer answers[] = {
+        {confirm_quit, 'Q', 1}, {confirm_quit, 'q', 1}, {confirm_quit, ext(SCAN_PGDN), 1},
+        {confirm_quit, KEY_ESC, 0}, {confirm_quit, 'k', 0},
+        {confirm_missing_crosses, ext(SCAN_F1), 1}, {confirm_missing_crosses, ';', 1},
+        {confirm_missing_crosses, KEY_ENTER, 0}, {confirm_missing_crosses, ext(SCAN_F3), 0},
+    };
+    for (const Answer& a : answers) {
+        headless::key(a.key);
+        EXPECT_EQ(a.ask(), a.expected) << a.key;
+    }
+    // read_key: a queued key answers as well.
+    const uint8_t q[] = {'Q'};
+    push_keys(1, q);
+    EXPECT_EQ(confirm_quit(), 1);
+    EXPECT_TRUE(headless::script_empty());
+}
+
+TEST_F(MessagesTest, ConfirmOverwriteNamesTheFileOnItsSecondLine) {
+    std::string rows[4];
+    headless::probe([&] {
+        for (int i = 0; i < 4; ++i) rows[i] = headless::row_text(11 + i, 5, 35);
+    });
+    headless::key('K');
+    EXPECT_EQ(confirm_overwrite("KARTTA.MAP"), 1);
+    EXPECT_EQ(rows[0], "╔═════════════════════════════╗");
+    EXPECT_EQ(rows[1], "║ Talletetaanko tiedoston     ║");
+    EXPECT_EQ(rows[2], "║ KARTTA.MAP päälle (k/e)     ║");
+    EXPECT_EQ(rows[3], "╚═════════════════════════════╝");
+    for (int key : {int('k'), int('e'), KEY_ENTER}) {
+        headless::key(key);
+        EXPECT_EQ(confirm_overwrite("a.map"), key == 'k');
+    }
+}
+
+TEST_F(MessagesTest, ConfirmBackToMenusReadsTheKeyboardAndTSwitchesTheTraceOn) {
+    const uint8_t queued[] = {'k'};
+    push_keys(1, queued);
+    std::string row;
+    headless::probe([&] { row = headless::row_text(13, 7, 34); });
+    headless::key('e');
+    EXPECT_EQ(confirm_back_to_menus(), 0);
+    EXPECT_EQ(row, "║ Paluu valikoihin ? (k/e) ║");
+    EXPECT_EQ(pop_key_byte(), 'k');  // the queue was not read
+
+    headless::key('K');
+    EXPECT_EQ(confirm_back_to_menus(), 1);
+    EXPECT_EQ(game.computer_trace, 0);
+    headless::key('t');
+    EXPECT_EQ(confirm_back_to_menus(), 0);
+    EXPECT_EQ(game.computer_trace, 1);
+    game.computer_trace = 0;
+    headless::key('T');
+    EXPECT_EQ(confirm_back_to_menus(), 0);
+    EXPECT_EQ(game.computer_trace, 1);
+    headless::key(ext('k'));  // an extended key with the same code
+    EXPECT_EQ(confirm_back_to_menus(), 1);
+    EXPECT_TRUE(headless::script_empty());
+}
+
+TEST_F(MessagesTest, AskFileNameEditsTheNameInItsDialog) {
+    char name[9] = "vanha";
+    std::string rows[3];
+    int label_fg = -1, field_fg = -1;
+    headless::probe([&] {
+        for (int i = 0; i < 3; ++i) rows[i] = headless::row_text(10 + i, 4, 22);
+        label_fg = headless::foreground_at(5, 11);
+        field_fg = headless::foreground_at(14, 11);
+    });
+    headless::keys({ext(SCAN_CTRL_END)});
+    headless::type("uusi");
+    headless::key(KEY_ENTER);
+    EXPECT_EQ(ask_file_name(name), 1);
+    EXPECT_STREQ(name, "uusi");
+    EXPECT_EQ(rows[0], "╔════Talletus═════╗");
+    EXPECT_EQ(rows[1], "║Tiedosto:vanha   ║");
+    EXPECT_EQ(rows[2], "╚═════════════════╝");
+    EXPECT_EQ(label_fg, 0);
+    EXPECT_EQ(field_fg, 15);
+    EXPECT_EQ(headless::row_text(11), blank_screen_row());
+
+    headless::keys({'x', KEY_ESC});
+    EXPECT_EQ(ask_file_name(name), 0);
+    EXPECT_STREQ(name, "uusi");
 }
 
 }  // namespace

@@ -116,6 +116,22 @@ TEST_F(WindowsTest, OpenWindowSavesWithoutChangingScreenOrViewport) {
     EXPECT_EQ(headless::char_at_cell(6, 6), 'a' + 10 % 26);
 }
 
+TEST_F(WindowsTest, ARectanglePastTheScreenEdgeIsKeptOnTheScreen) {
+    fill_screen();
+    ScreenCell before[SCREEN_ROWS][MAX_SCREEN_COLUMNS];
+    std::memcpy(before, console_screen, sizeof before);
+    Window w;
+    open_framed_window(30, 20, 45, 27, w, "", MESSAGE_BACKGROUND);
+    EXPECT_EQ(w.right, 40);
+    EXPECT_EQ(w.bottom, 25);
+    EXPECT_EQ(headless::row_text(20, 30, 40), "╔═════════╗");
+    EXPECT_EQ(headless::row_text(25, 30, 40), "╚═════════╝");
+    // The part of the 80-column screen beyond column 40 was not touched.
+    EXPECT_EQ(std::memcmp(&before[19][40], &console_screen[19][40], 40 * sizeof(ScreenCell)), 0);
+    close_window(w);
+    EXPECT_TRUE(screen_equals(before));
+}
+
 TEST_F(WindowsTest, CharAtReadsTheCharacterOfOneCell) {
     move_cursor(7, 9);
     put_char('X');
