@@ -56,16 +56,15 @@ CharSet make_player_count_chars() {
     return set;
 }
 
-// Sleeps until the queue holds a byte or a keystroke is waiting.
+// Sleeps while neither the queue nor the keyboard has anything. A caller
+// that then finds the queue empty reads the keyboard, which sleeps on until
+// a key comes (nothing else fills the queue meanwhile).
 void wait_for_input() {
-    while (!key_queue && !key_available()) wait_for_key_or(KEY_WAIT_SLICE_MS, true);
+    if (!key_queue && !key_available()) wait_for_key_or(KEY_WAIT_SLICE_MS, true);
 }
 
-void wait_for_keystroke() {
-    while (!key_available()) wait_for_key_or(KEY_WAIT_SLICE_MS, true);
-}
-
-// First virtual millisecond at which the tick counter shows `tick`.
+// First millisecond of the backend's clock at which the tick counter
+// (18.2 Hz, as tick_count counts) shows `tick`.
 int64_t first_ms_of_tick(int32_t tick) { return (static_cast<int64_t>(tick) * 10000 + 181) / 182; }
 
 }  // namespace
@@ -143,6 +142,13 @@ int read_key(int& code) {
     return code;
 }
 
+int read_keystroke() {
+    if (!key_available()) wait_for_key_or(KEY_WAIT_SLICE_MS, true);
+    int byte = read_console_key();
+    if (byte == 0) byte = read_console_key();
+    return byte;
+}
+
 bool input_pending() { return key_queue != nullptr || key_available(); }
 
 void flush_keyboard() {
@@ -168,24 +174,19 @@ int wait_key(float seconds, int interruptible) {
     int32_t end = static_cast<int32_t>(start + std::fabs(static_cast<double>(seconds)) * TICKS_PER_SECOND);
     if (seconds < 0) play_effect(EFFECT_SIREN);
     flush_keyboard();
-    if (seconds == 0) {
-        wait_for_keystroke();
-    } else {
-        int64_t deadline = first_ms_of_tick(end);
-        while (tick_count() < end) {
-            if (interruptible && key_available()) break;
-            int64_t left = deadline - console_backend->now_ms();
-            int32_t slice = static_cast<int32_t>(left < 1 ? 1 : left > TIMED_WAIT_SLICE_MS ? TIMED_WAIT_SLICE_MS : left);
-            // A key waiting must not end a wait that is not interruptible,
-            // so such a wait sleeps without looking at the keyboard.
-            if (interruptible) wait_for_key_or(slice, false);
-            else delay_ms(slice);
-        }
+    if (seconds == 0) return read_keystroke();
+    int64_t deadline = first_ms_of_tick(end);
+    while (tick_count() < end) {
+        if (interruptible && key_available()) break;
+        int64_t left = deadline - console_backend->now_ms();
+        int32_t slice = static_cast<int32_t>(left < 1 ? 1 : left > TIMED_WAIT_SLICE_MS ? TIMED_WAIT_SLICE_MS : left);
+        // A key waiting must not end a wait that is not interruptible,
+        // so such a wait sleeps without looking at the keyboard.
+        if (interruptible) wait_for_key_or(slice, false);
+        else delay_ms(slice);
     }
     if (!key_available()) return 0;
-    int byte = read_console_key();
-    if (byte == 0) byte = read_console_key();
-    return byte;
+    return read_keystroke();
 }
 
 void set_cursor_visible(int n) {

@@ -30,6 +30,9 @@ bool key_queue_empty();
 // code gets the key byte; the result is 0 for an ordinary key, the scan
 // code for an extended one.
 int read_key(int& code);
+// One keystroke straight from the keyboard, waiting for it; the queue is
+// not read. The last byte: the character, or an extended key's scan code.
+int read_keystroke();
 // True when the queue holds a byte or a keystroke is waiting.
 bool input_pending();
 void flush_keyboard();

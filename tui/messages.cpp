@@ -64,14 +64,6 @@ void open_message_window(const char* text, const char* title, Window& window) {
     }
 }
 
-// One keystroke straight from the keyboard: the key queue is not read.
-int read_keyboard_code() {
-    while (!key_available()) wait_for_key_or(60000, true);
-    int byte = read_console_key();
-    if (byte == 0) byte = read_console_key();
-    return byte;
-}
-
 void open_question(int left, int top, int right, int bottom, Window& window, const char* text) {
     open_framed_window(left, top, right, bottom, window, "", MESSAGE_BACKGROUND);
     set_foreground(15);
@@ -112,7 +104,7 @@ void show_message(const char* text, float seconds) {
 void show_error(const char* text) {
     Window window;
     open_message_window(text, "Virhe:", window);
-    read_keyboard_code();
+    read_keystroke();
     close_window(window);
 }
 
@@ -144,7 +136,7 @@ int confirm_overwrite(const char* name) {
 int confirm_back_to_menus() {
     Window window;
     open_question(7, 12, 34, 14, window, "Paluu valikoihin ? (k/e)"_cp);
-    int code = read_keyboard_code();
+    int code = read_keystroke();
     close_window(window);
     if (code == 't' || code == 'T') game.computer_trace = 1;
     return code == 'k' || code == 'K';

@@ -190,4 +190,19 @@ TEST_F(KeyInputTest, AWaitThatIsNotInterruptibleLastsItsTimeAndThenGivesTheKey) 
     EXPECT_EQ(headless::now_ms(), 2968);
 }
 
+int exhausted_calls = 0;
+void count_and_return() { ++exhausted_calls; }
+
+TEST_F(KeyInputTest, WhenTheScriptRunsOutAReturningHandlerEndsEveryKeyWaitWithEsc) {
+    // A headless run that lets the program go on must not hang in a wait.
+    headless::on_exhausted(count_and_return);
+    exhausted_calls = 0;
+    int code = 0;
+    EXPECT_EQ(read_key(code), 0);
+    EXPECT_EQ(code, KEY_ESC);
+    EXPECT_EQ(wait_key(0, 1), KEY_ESC);
+    EXPECT_EQ(read_keystroke(), KEY_ESC);
+    EXPECT_GT(exhausted_calls, 0);
+}
+
 }  // namespace
