@@ -37,7 +37,7 @@ void write_map_info_marks() {
 }  // namespace
 
 int ask_player_count() {
-    static const FieldDialog dialog = {4, 8, 15, 10, "Pelaajia:", 11, 1, &player_count_chars};
+    static const FieldDialog dialog = {4, 8, 15, 10, "Pelaajia:", 11, 1, &player_count_chars, nullptr};
     char text[2] = {static_cast<char>('0' + game.player_count), 0};
     if (!run_field_dialog(dialog, text)) return 0;
     int before = game.player_count;
@@ -48,12 +48,12 @@ int ask_player_count() {
 }
 
 void ask_map_size(int16_t& setting, int k) {
-    FieldDialog dialog = {21, 11 + k, 30, 13 + k, "Koko:", 7, 3, &digit_chars};
+    FieldDialog dialog = {21, 11 + k, 30, 13 + k, "Koko:", 7, 3, &digit_chars, nullptr};
     edit_number_setting(dialog, setting);
 }
 
 void ask_delay(int16_t& setting) {
-    static const FieldDialog dialog = {13, 9, 39, 11, "Viive millisekunteina:", 24, 3, &digit_chars};
+    static const FieldDialog dialog = {13, 9, 39, 11, "Viive millisekunteina:", 24, 3, &digit_chars, nullptr};
     edit_number_setting(dialog, setting);
 }
 

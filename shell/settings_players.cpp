@@ -71,7 +71,7 @@ void refresh_player_table() {
 }
 
 void edit_player_name(int slot) {
-    static const FieldDialog dialog = {15, 9, 29, 11, "Nimi:", 7, PLAYER_NAME_WIDTH, &file_name_chars};
+    static const FieldDialog dialog = {15, 9, 29, 11, "Nimi:", 7, PLAYER_NAME_WIDTH, &file_name_chars, nullptr};
     char text[PLAYER_NAME_WIDTH + 1];
     std::memcpy(text, player[slot].name, sizeof text);
     text[PLAYER_NAME_WIDTH] = 0;

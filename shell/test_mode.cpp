@@ -8,6 +8,7 @@
 #include "screens/board_display.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
+#include "tui/field_dialog.h"
 #include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/menus.h"
@@ -54,14 +55,8 @@ void reset_test_mode() {
 }
 
 int ask_test_map(char* buffer) {
-    Window window;
-    open_framed_window(8, 15, 24, 17, window, "Testaus", DIALOG_BACKGROUND);
-    move_cursor(2, 2);
-    print_text("%s", "Kartta:");
-    set_foreground(15);
-    int result = edit_field(9, 2, buffer, 8, file_name_chars);
-    close_window(window);
-    return result;
+    static const FieldDialog dialog = {8, 15, 24, 17, "Kartta:", 9, 8, &file_name_chars, "Testaus"};
+    return run_field_dialog(dialog, buffer);
 }
 
 int start_test_run() {

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
+#include "tui/field_dialog.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/sound_effects.h"
@@ -143,12 +144,6 @@ int confirm_back_to_menus() {
 }
 
 int ask_file_name(char* buffer) {
-    Window window;
-    open_framed_window(4, 10, 22, 12, window, "Talletus", DIALOG_BACKGROUND);
-    move_cursor(2, 2);
-    print_text("%s", "Tiedosto:");
-    set_foreground(15);
-    int result = edit_field(11, 2, buffer, 8, file_name_chars);
-    close_window(window);
-    return result;
+    static const FieldDialog dialog = {4, 10, 22, 12, "Tiedosto:", 11, 8, &file_name_chars, "Talletus"};
+    return run_field_dialog(dialog, buffer);
 }
