@@ -46,6 +46,9 @@ void trace_square(int x, int y, float score, int tag_weight, float neighbour_wei
 }
 
 void end_trace_pass() {
+    // A keystroke straight from the keyboard: the computer's own queued
+    // keys are not an answer.
+    while (!key_available()) wait_for_key_or(60000, true);
     int first = read_console_key();
     if (first >= '0' && first <= '4') {
         trace_kind = first - '0';
