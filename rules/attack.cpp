@@ -1,6 +1,7 @@
 #include "rules/attack.h"
 
 #include "board/board.h"
+#include "computer/ai_tags.h"
 #include "rules/crosses.h"
 #include "rules/game_loop.h"
 #include "rules/guerrilla.h"
@@ -65,6 +66,6 @@ void transfer_square(int x, int y, int new_owner, int delay, int conquered) {
         clear_conquered(x, y);
     flash_square(x, y, base_owner_at(x, y) ? GLYPH_BASE : GLYPH_LAND, delay);
     draw_square_counts();
-    // The computer player's refresh of its tags around the square belongs
-    // here, right after the square changed.
+    refresh_ai_tags_around(x, y);
+    learn_from_human_crosses(new_owner);
 }

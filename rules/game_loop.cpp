@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "rules/attack.h"
+#include "rules/computer_turn.h"
 #include "rules/crosses.h"
 #include "rules/cursor.h"
 #include "rules/guerrilla.h"
@@ -94,8 +95,7 @@ int run_game_loop() {
                 show_message("Peli päättynyt"_cp, 0);
                 return CONTROL_MENU;
             }
-            // A computer player's step comes here, before the wait for
-            // its queued keys.
+            if (player[game.current_player].player_type != 0 && computer_turn_step()) return CONTROL_MENU;
             wait_blinking();
             show_cursor_hole(0);
             if (!game.cursor_on_board) draw_move_label(game.selected_mode, 0);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "computer/ai_tags.h"
 #include "screens/board_display.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
@@ -215,6 +216,5 @@ void change_turn() {
     restore_viewport(caller);
 
     divide_pockets();
-    // The computer player's refresh of its stale tags belongs here, after
-    // the division.
+    refresh_stale_ai_tags();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "computer/ai_tags.h"
 #include "rules/attack.h"
 #include "screens/board_display.h"
 #include "tui/clock.h"
@@ -80,7 +81,7 @@ void reset_round_squares() {
 void change_round() {
     sparkle_water();
     reset_round_squares();
-    // The computer player refreshes its stale tags here.
+    refresh_stale_ai_tags();
     show_message("Kierros vaihtuu", ROUND_CHANGE_SECONDS);
     unsparkle_water();
     delay_ms(1000);
@@ -88,5 +89,5 @@ void change_round() {
     game.current_player = game.round_starter;
     game.conquest_this_round = 0;
     ++game.round_number;
-    // ...and halves what it has learned here.
+    decay_ai_values();
 }

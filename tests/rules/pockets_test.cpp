@@ -1,5 +1,6 @@
 #include "rules/pockets.h"
 
+#include "computer/ai_tags.h"
 #include "rules/game_loop.h"
 #include "rules/program.h"
 #include "tests/rules/game_fixture.h"
@@ -142,7 +143,9 @@ TEST_F(PocketTest, APocketIsDividedRingByRingWithAShrinkingFlash) {
     for (auto [x, y] : watch.watched) {
         EXPECT_EQ(square_owner(x, y), 1) << x << "," << y;
         EXPECT_EQ(is_conquered(x, y), 0) << x << "," << y;
-        EXPECT_EQ(get_ai_tag(x, y, 1), AI_TAG_STALE);
+        // Marked stale by the division, classified again at its end.
+        EXPECT_EQ(get_ai_tag(x, y, 1), compute_ai_tag(x, y, 1));
+        EXPECT_NE(get_ai_tag(x, y, 1), AI_TAG_STALE);
         EXPECT_EQ(board[x][y].marks, 0);
         EXPECT_EQ(headless::char_at_cell(x, y), 219);
     }

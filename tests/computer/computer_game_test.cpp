@@ -1,0 +1,300 @@
+// The computer player inside the game: its classes kept current by the
+// rules, its draws, a whole turn through the game loop, Esc during its
+// turn, and whole games between computer players.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "computer/ai_tags.h"
+#include "computer/evaluation.h"
+#include "computer/self_play.h"
+#include "computer/turn_driver.h"
+#include "rules/attack.h"
+#include "rules/crosses.h"
+#include "rules/game_loop.h"
+#include "rules/pockets.h"
+#include "rules/program.h"
+#include "rules/round_change.h"
+#include "screens/board_display.h"
+#include "tests/computer/computer_fixture.h"
+#include "tui/key_input.h"
+#include "tui/keyboard.h"
+#include "tui/random.h"
+
+namespace {
+
+class ComputerGame : public ComputerTest {
+protected:
+    void SetUp() override {
+        ComputerTest::SetUp();
+        game.help_messages_on = 0;
+        game.sound_on = 0;
+        for (int i = 1; i <= MAX_PLAYERS; ++i) {
+            std::snprintf(player[i].name, sizeof player[i].name, "P%d", i);
+        }
+    }
+
+    // Every tag of every active slot against a fresh classification.
+    static void expect_all_tags_current(const char* when) {
+        int wrong = 0;
+        for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
+            for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x)
+                for (int p = 1; p <= game.player_count; ++p)
+                    if (get_ai_tag(x, y, p) != compute_ai_tag(x, y, p) && ++wrong <= 5)
+                        ADD_FAILURE() << when << ": tag of (" << x << "," << y << ") for " << p << " is "
+                                      << get_ai_tag(x, y, p) << ", fresh " << compute_ai_tag(x, y, p);
+        EXPECT_EQ(wrong, 0) << when;
+    }
+
+    static void place_land_base(int p, int x, int y) {
+        place_base(p, x, y);
+        board[x][y].owner = static_cast<int16_t>(p);
+    }
+};
+
+TEST_F(ComputerGame, TagsStayCurrentThroughAnAttackAndHumansTeach) {
+    place_land_base(1, 10, 12);
+    place_land_base(2, 20, 12);
+    draw(10, 10, {
+        "aaaa22222.",
+        "1aaa222222",
+        "1aaa222222",
+    });
+    classify_all_squares();
+    game.current_player = 1;
+    const BoardPoint targets[] = {{14, 10}, {14, 11}, {14, 12}, {15, 10}, {13, 13}, {16, 10}};
+    for (BoardPoint t : targets) crosses[++game.cross_count] = t;
+    draw(13, 13, {"2"});
+    classify_all_squares();
+    seed_random(5);
+    attack();  // six crosses: a human's draw always hits
+    EXPECT_EQ(game.cross_count, 5);
+    expect_all_tags_current("after a conquest");
+    for (int c = 1; c <= game.cross_count; ++c) {
+        int x = crosses[c].x, y = crosses[c].y;
+        for (int j = 1; j <= 2; ++j)
+            EXPECT_EQ(get_ai_value(x, y, j), get_ai_tag(x, y, j) != AI_TAG_NONE ? 1 : 0) << x << "," << y << " " << j;
+    }
+}
+
+TEST_F(ComputerGame, TagsStayCurrentThroughAPocketDivision) {
+    game.player_count = 3;
+    place_land_base(1, 5, 10);
+    place_land_base(2, 30, 10);
+    place_land_base(3, 5, 20);
+    draw(8, 8, {
+        "aaaaaa",
+        "a2222a",
+        "a2b22a3",
+        "a2222a3",
+        "aaaaaa3",
+        "  3333",
+    });
+    classify_all_squares();
+    game.current_player = 1;
+    change_turn();
+    EXPECT_EQ(square_owner(9, 9), 1) << "the pocket was divided";
+    expect_all_tags_current("after the pocket division");
+}
+
+TEST_F(ComputerGame, TagsStayCurrentThroughASurrender) {
+    game.player_count = 3;
+    place_land_base(1, 10, 10);
+    place_land_base(2, 13, 10);
+    place_land_base(3, 30, 10);
+    draw(10, 9, {
+        "aa222.",
+        "aaa22.",
+        "11222.",
+        "....33",
+    });
+    board[13][10].owner = 1;
+    board[13][10].conquered = 1;
+    draw(30, 10, {"3"});
+    classify_all_squares();
+    surrender(1, 2);
+    EXPECT_EQ(game.player_count, 2);
+    EXPECT_EQ(square_owner(14, 9), 1);
+    expect_all_tags_current("after a surrender");
+}
+
+TEST_F(ComputerGame, TagsStayCurrentThroughARoundChangeAndValuesHalve) {
+    place_land_base(1, 10, 10);
+    place_land_base(2, 20, 10);
+    draw(8, 8, {
+        "1111aaaabbbb2222",
+        "1111aaaabbbb2222",
+        "1111aaaabbbb2222",
+    });
+    classify_all_squares();
+    set_ai_value(8, 8, 1, 9);
+    ASSERT_EQ(no_conquest_possible(), 1);
+    change_round();
+    EXPECT_EQ(is_conquered(12, 9), 0);
+    expect_all_tags_current("after a round change");
+    EXPECT_EQ(get_ai_tag(15, 9, 1), AI_TAG_FRONT);
+    EXPECT_EQ(get_ai_tag(12, 9, 1), AI_TAG_INTERIOR);
+    EXPECT_EQ(get_ai_value(8, 8, 1), 4);
+}
+
+// The keys a plan queued, carried out up to the move key: cursor keys
+// move the cursor, Enter toggles a cross by the rules.
+void place_planned_crosses() {
+    while (!key_queue_empty()) {
+        int code = 0;
+        int scan = read_key(code);
+        if (scan == SCAN_LEFT) --game.cursor_x;
+        else if (scan == SCAN_RIGHT) ++game.cursor_x;
+        else if (scan == SCAN_UP) --game.cursor_y;
+        else if (scan == SCAN_DOWN) ++game.cursor_y;
+        else if (scan == 0 && code == KEY_ENTER) toggle_cross(game.cursor_x, game.cursor_y);
+        else break;
+    }
+    clear_key_queue();
+}
+
+TEST_F(ComputerGame, TheStrengthDecidesAmongTheRankedCrossesOfThePlan) {
+    place_land_base(1, 10, 11);
+    place_land_base(2, 30, 11);
+    draw(10, 10, {"222", "aaa"});
+    redraw_all();
+    game.current_player = 1;
+    game.tries_left = 5;  // mid-turn: an attack, not a guerrilla
+    game.cursor_x = 10;
+    game.cursor_y = 11;
+    ASSERT_EQ(play_computer_step(), 0);
+    ASSERT_EQ(evaluation.chosen_count, 3);
+    place_planned_crosses();
+    ASSERT_EQ(game.cross_count, 3);
+    const BoardPoint best = computer_draw_order[0];
+    EXPECT_EQ(crosses[3].x, best.x) << "the best square is crossed last";
+
+    struct { int strength; int misses_low, misses_high; } cases[] = {{1, 2700, 3300}, {4, 0, 0}, {6, 0, 0}};
+    for (auto c : cases) {
+        player[1].player_type = static_cast<int16_t>(c.strength);
+        seed_random(77);
+        int misses = 0, best_hits = 0;
+        for (int i = 0; i < 6000; ++i) {
+            int r = draw_lot();
+            misses += r == 0;
+            best_hits += r > 0 && crosses[r].x == best.x && crosses[r].y == best.y;
+        }
+        EXPECT_GE(misses, c.misses_low) << c.strength;
+        EXPECT_LE(misses, c.misses_high) << c.strength;
+        if (c.strength == 6) {
+            EXPECT_EQ(best_hits, 6000);
+        }
+    }
+}
+
+// The script's end is the human's turn: the loop is left there.
+int turns_seen = 0;
+void leave_at_the_humans_turn() {
+    if (++turns_seen > 10) {
+        // Something keeps asking for keys: the loop would never be left.
+        std::fprintf(stderr, "the game loop keeps waiting:\n%s", headless::screen_text().c_str());
+        std::_Exit(1);
+    }
+    headless::key(KEY_ESC);
+}
+
+TEST_F(ComputerGame, AStrengthSixTurnNeverMissesAndTakesItsBestSquareFirst) {
+    place_land_base(1, 10, 11);
+    place_land_base(2, 30, 8);
+    // Thick enemy land, so that six conquests cut nothing off.
+    for (int y = 7; y <= 9; ++y) draw(8, y, {"22222222222222222222222"});
+    draw(8, 10, {"aaaaaaaaaa"});
+    player[1].player_type = 6;
+    game.current_player = 1;
+    game.conquest_this_round = 1;
+    redraw_all();
+    classify_all_squares();
+    MoveChoice choice;
+    int count;
+    ASSERT_EQ(evaluate_and_choose(choice, count), 1);
+    ASSERT_EQ(choice, CHOICE_ATTACK);
+    const BoardPoint first_best = computer_draw_order[0];
+    int before = player[1].square_count;
+    headless::on_exhausted(leave_at_the_humans_turn);
+    turns_seen = 0;
+    EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+    headless::on_exhausted(nullptr);
+    EXPECT_EQ(turns_seen, 1);
+    EXPECT_EQ(game.current_player, 2) << "the turn passed after six draws";
+    EXPECT_EQ(player[1].square_count - before, 6) << "six draws, six conquests";
+    EXPECT_EQ(square_owner(first_best.x, first_best.y), 1);
+    EXPECT_EQ(is_conquered(first_best.x, first_best.y), 1);
+    EXPECT_EQ(game.computer_ready, 1);
+}
+
+struct EscCase {
+    const char* what;
+    int pause_ms;  // before the Esc: 0 during the evaluation, later during the replay
+    int answer;
+    int leaves;
+};
+
+TEST_F(ComputerGame, EscDuringAComputerTurnAsksWhetherToLeave) {
+    const EscCase cases[] = {
+        {"Esc in the evaluation, k", 0, 'k', 1},
+        {"Esc in the evaluation, K", 0, 'K', 1},
+        {"Esc in the evaluation, e", 0, 'e', 0},
+        {"Esc in the replay, k", 150, 'k', 1},
+        {"Esc in the replay, another key", 150, 'x', 0},
+    };
+    for (const EscCase& c : cases) {
+        SetUp();
+        place_land_base(1, 10, 11);
+        place_land_base(2, 30, 11);
+        draw(8, 10, {"2222222222", "aaaaaaaaaa"});
+        draw(30, 11, {"2"});
+        player[1].player_type = 6;
+        game.current_player = 1;
+        redraw_all();
+        bool asked = false;
+        if (c.pause_ms) headless::pause(c.pause_ms);
+        headless::key(KEY_ESC);
+        headless::probe([&asked] { asked = headless::screen_text().find("Paluu valikoihin ? (k/e)") != std::string::npos; });
+        headless::key(c.answer);
+        headless::on_exhausted(leave_at_the_humans_turn);
+        turns_seen = 0;
+        EXPECT_EQ(run_game_loop(), CONTROL_MENU) << c.what;
+        headless::on_exhausted(nullptr);
+        EXPECT_TRUE(asked) << c.what;
+        EXPECT_TRUE(key_queue_empty()) << c.what;
+        if (c.leaves) {
+            EXPECT_EQ(turns_seen, 0) << c.what;
+            EXPECT_EQ(game.current_player, 1) << c.what << ": the computer's turn is left as it was";
+        } else {
+            EXPECT_EQ(turns_seen, 1) << c.what;
+            EXPECT_EQ(game.current_player, 2) << c.what << ": the computer went on to the end of its turn";
+        }
+    }
+}
+
+TEST_F(ComputerGame, TheSameSeedPlaysTheSameGame) {
+    SelfPlayGame setup{17, 4, {0, 6, 3, 5, 1}, 100};
+    SelfPlayResult a = play_self_play_game(setup);
+    SelfPlayResult b = play_self_play_game(setup);
+    EXPECT_EQ(a.finished, 1);
+    EXPECT_EQ(a.board_hash, b.board_hash);
+    EXPECT_EQ(a.rounds, b.rounds);
+    EXPECT_EQ(a.winner_slot, b.winner_slot);
+    setup.seed = 18;
+    SelfPlayResult c = play_self_play_game(setup);
+    EXPECT_NE(a.board_hash, c.board_hash);
+}
+
+TEST_F(ComputerGame, StrengthSixBeatsStrengthOneAndEveryGameEnds) {
+    int wins = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        bool swapped = seed % 2 == 0;
+        SelfPlayGame setup{seed, 2, {0, swapped ? 1 : 6, swapped ? 6 : 1, 0, 0}, 300};
+        SelfPlayResult r = play_self_play_game(setup);
+        ASSERT_EQ(r.finished, 1) << seed;
+        wins += (r.winner_slot == 1) != swapped;
+    }
+    EXPECT_GE(wins, 18);
+}
+
+}  // namespace
