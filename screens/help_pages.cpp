@@ -92,7 +92,7 @@ const HelpTopic HELP_TOPICS[3] = {
           "KEPPU:",
           "",
           "Alue on kepussa, kun sillä ei ole"_cp,
-          "yhteyttä omaan tukikohtaan omien",
+          "yhteyttä omaan tukikohtaan omien"_cp,
           "alueiden tai vastustajan valtaamat-",
           "tomien alueiden kautta. Kepussa ole-",
           "vat alueet jaetaan ympäröivien pe-"_cp,

@@ -164,6 +164,34 @@ TEST_F(HelpPagesTest, EveryPageHasItsEmptyLinesAndNoLineIsTooLong) {
     }
 }
 
+TEST_F(HelpPagesTest, EveryLineIsCp437WithOnlyFinnishLettersAndTheBoardGlyphs) {
+    // A line typed without conversion carries UTF-8 bytes, which show as
+    // box pieces and accented capitals.
+    const std::set<int> allowed = {132, 148, 134, 142, 153, 143, GLYPH_LAND, GLYPH_WATER};
+    for (int topic : {1, 2}) {
+        for (int page = 1; page <= HELP_TOPICS[topic].page_count; ++page) {
+            for (int line = 1; line <= HELP_LINES_PER_PAGE; ++line) {
+                const char* text = HELP_TOPICS[topic].lines[page - 1][line - 1];
+                for (const char* p = text; *p; ++p) {
+                    int c = static_cast<unsigned char>(*p);
+                    bool pocket = topic == 1 && page == 1 && line == 12 && p == text && c == GLYPH_POCKET;
+                    EXPECT_TRUE((c >= 32 && c < 127) || allowed.count(c) || pocket)
+                        << topic << "/" << page << " line " << line << ": byte " << c;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(HelpPagesTest, TheLetterAShowsOnThePocketPage) {
+    std::string line14;
+    headless::keys({PGDN, PGDN, PGDN});
+    headless::probe([&] { line14 = headless::row_text(text_row(14), TEXT_X, TEXT_X + 35); });
+    headless::key(KEY_ESC);
+    show_help(1);
+    EXPECT_EQ(line14, "yhteytt\u00e4 omaan tukikohtaan omien    ");
+}
+
 TEST_F(HelpPagesTest, LastLinesOfTheKeyPagesAsTyped) {
     std::string page1_line18, page2_line15, page2_line5;
     headless::probe([&] { page1_line18 = headless::row_text(text_row(18), TEXT_X, TEXT_X + 35); });
