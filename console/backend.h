@@ -25,6 +25,9 @@ struct ConsoleBackend {
     int32_t (*time_of_day)();   // calendar seconds
     void (*tone)(int hz);
     void (*silence)();
+    // A warning sound begins: where no tone can be heard (no sound device),
+    // the terminal's bell rings instead.
+    void (*warning_bell)();
 };
 
 // The backend in use; the headless one until another is installed.

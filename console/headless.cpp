@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "console/square_wave.h"
+#include "console/wav_file.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
 
@@ -22,6 +24,7 @@ struct HeadlessState {
     std::vector<ToneEvent> tones;
     int32_t time_of_day = 1000000000;
     void (*exhausted)() = nullptr;
+    int warning_bells = 0;
 };
 
 HeadlessState state;
@@ -91,6 +94,7 @@ int64_t h_now_ms() { return state.clock_ms; }
 int32_t h_time_of_day() { return state.time_of_day; }
 void h_tone(int hz) { state.tones.push_back({state.clock_ms, hz}); }
 void h_silence() { state.tones.push_back({state.clock_ms, 0}); }
+void h_warning_bell() { ++state.warning_bells; }
 
 void push_byte(int byte) { state.script.push_back({ScriptItem::KEY_BYTE, byte & 0xFF, {}}); }
 
@@ -110,7 +114,7 @@ void append_utf8(std::string& out, char32_t cp) {
 
 const ConsoleBackend HEADLESS_BACKEND = {
     h_start, h_stop, h_present, h_mode_changed, h_key_waiting, h_next_key_byte,
-    h_wait_input, h_sleep_ms, h_now_ms, h_time_of_day, h_tone, h_silence,
+    h_wait_input, h_sleep_ms, h_now_ms, h_time_of_day, h_tone, h_silence, h_warning_bell,
 };
 
 namespace headless {
@@ -149,6 +153,29 @@ int64_t now_ms() { return state.clock_ms; }
 const std::vector<ToneEvent>& tones() { return state.tones; }
 void clear_tones() { state.tones.clear(); }
 int32_t& fixed_time_of_day() { return state.time_of_day; }
+int warning_bells() { return state.warning_bells; }
+
+std::vector<int16_t> tone_samples(int tail_ms) {
+    std::vector<int16_t> samples;
+    int64_t end_ms = (state.tones.empty() ? 0 : state.tones.back().at_ms) + (tail_ms > 0 ? tail_ms : 0);
+    samples.resize(static_cast<size_t>(end_ms * SOUND_RATE / 1000));
+    SquareWave wave;
+    size_t at = 0;
+    for (size_t i = 0; i <= state.tones.size(); ++i) {
+        // Each request takes effect at its own sample, as on the card.
+        size_t until = i < state.tones.size() ? static_cast<size_t>(state.tones[i].at_ms * SOUND_RATE / 1000)
+                                              : samples.size();
+        if (until > samples.size()) until = samples.size();
+        if (until > at) {
+            wave_render(wave, samples.data() + at, static_cast<int>(until - at));
+            at = until;
+        }
+        if (i < state.tones.size()) wave_request(wave, state.tones[i].hz);
+    }
+    return samples;
+}
+
+bool write_tones_wav(const char* path, int tail_ms) { return write_wav_file(path, tone_samples(tail_ms), SOUND_RATE); }
 
 std::string row_text(int y, int from, int to) {
     if (to <= 0 || to > screen_columns()) to = screen_columns();

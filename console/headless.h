@@ -44,6 +44,13 @@ void on_exhausted(void (*handler)());
 int64_t now_ms();
 const std::vector<ToneEvent>& tones();
 void clear_tones();
+// The tones so far as the sound card would play them, with the same square
+// wave: SOUND_RATE samples a second from virtual time 0 until tail_ms after
+// the last tone or silence.
+std::vector<int16_t> tone_samples(int tail_ms = 100);
+bool write_tones_wav(const char* path, int tail_ms = 100);
+// How many warning sounds asked for the bell.
+int warning_bells();
 int32_t& fixed_time_of_day();
 
 // The screen: one row as UTF-8 (columns 1..to), a cell's parts.

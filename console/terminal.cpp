@@ -15,6 +15,7 @@
 #include <deque>
 #include <string>
 
+#include "console/sound_card.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_screen.h"
 #include "console/terminfo.h"
@@ -227,6 +228,7 @@ void read_capabilities() {
     term.caps.wraps_at_last_column = known && terminfo_flag("am") && !terminfo_flag("xenl");
     term.caps.cursor_hide = capability_or("civis", "\033[?25l");
     term.caps.cursor_show = capability_or("cnorm", "\033[?25h");
+    term.caps.bell = capability_or("bel", "\a");
     clear_key_sequences();
     add_terminfo_keys(terminfo_string);
 }
@@ -415,8 +417,15 @@ void t_sleep_ms(int32_t ms) {
 
 int64_t t_now_ms() { return (monotonic_ns() - term.start_ns) / 1'000'000; }
 int32_t t_time_of_day() { return static_cast<int32_t>(std::time(nullptr)); }
-void t_tone(int) {}
-void t_silence() {}
+void t_tone(int hz) { sound_card_tone(hz > 0 ? hz : 0); }
+void t_silence() { sound_card_tone(0); }
+
+void t_warning_bell() {
+    // Only where the sound card gave no sound: a bell instead of the tones.
+    if (!term.started || !sound_card_decided() || sound_card_available()) return;
+    term.output += term.caps.bell;
+    flush_output();
+}
 
 void leave_at_exit() { leave_terminal(); }
 
@@ -446,10 +455,12 @@ void t_start() {
     }
     install_signal_handlers();
     enter_terminal();
+    sound_card_start();
 }
 
 void t_stop() {
     if (!term.started) return;
+    sound_card_stop();
     leave_terminal();
     restore_signal_handlers();
     term.started = false;
@@ -462,5 +473,5 @@ void t_stop() {
 
 const ConsoleBackend TERMINAL_BACKEND = {
     t_start, t_stop, t_present, t_mode_changed, t_key_waiting, t_next_key_byte,
-    t_wait_input, t_sleep_ms, t_now_ms, t_time_of_day, t_tone, t_silence,
+    t_wait_input, t_sleep_ms, t_now_ms, t_time_of_day, t_tone, t_silence, t_warning_bell,
 };

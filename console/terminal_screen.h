@@ -21,6 +21,7 @@ struct TerminalCaps {
     bool wraps_at_last_column = false;  // am without xenl: the last cell scrolls
     std::string cursor_hide = "\033[?25l";
     std::string cursor_show = "\033[?25h";
+    std::string bell = "\a";
 };
 
 // Where the virtual screen goes: the terminal's size and the mode decide.

@@ -2,12 +2,15 @@
 //   - start to first frame (and the bytes of that frame),
 //   - bytes sent to change one cell and to repaint the whole screen,
 //   - a lone Esc to the program's reaction,
-//   - CPU while the program waits 10 s for a key.
+//   - CPU while the program waits 10 s for a key (after a sound, when the
+//     scene has a sound card).
 // Without arguments it runs its own scene (a full board of coloured
 // squares); with a program path it measures that program (the game), where
-// only the start, the Esc and the idle figures apply.
+// only the start, the Esc and the idle figures apply. --sound-file points
+// ALSA's default device at a WAV file (the file plugin over the null
+// device), so that the sound thread runs as with a card.
 //
-//   terminal_bench [PROGRAM] [--idle SECONDS]
+//   terminal_bench [PROGRAM] [--idle SECONDS] [--sound-file PATH.wav]
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -25,7 +28,9 @@
 #include "console/terminal.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
+#include "tui/clock.h"
 #include "tui/random.h"
+#include "tui/speaker.h"
 
 namespace {
 
@@ -73,6 +78,15 @@ int run_scene() {
         }
         if (key == 'q') break;
         if (key == 'r') console_backend->mode_changed();
+        if (key == 's') {
+            tone(250);
+            delay_ms(150);
+            tone(100);
+            delay_ms(500);
+            silence();
+            move_cursor(1, 1);
+            print_text("%s", "*");
+        }
         if (key == 'c' || key == 27) {
             // One square changes owner: one cell, one new colour.
             flip = !flip;
@@ -157,7 +171,16 @@ void send(int fd, const char* bytes) {
     (void)ignored;
 }
 
-int measure(const char* self, const char* program, int idle_seconds) {
+int measure(const char* self, const char* program, int idle_seconds, const char* sound_file) {
+    std::string config;
+    if (sound_file) {
+        config = std::string(sound_file) + ".asoundrc";
+        FILE* f = std::fopen(config.c_str(), "w");
+        if (!f) return 1;
+        std::fprintf(f, "pcm.null { type null }\npcm.!default { type file; slave.pcm \"null\"; file \"%s\"; format \"wav\" }\n",
+                     sound_file);
+        std::fclose(f);
+    }
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
@@ -170,6 +193,7 @@ int measure(const char* self, const char* program, int idle_seconds) {
     }
     if (pid == 0) {
         setenv("TERM", "xterm-256color", 1);
+        if (sound_file) setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
         if (program) execl(program, program, static_cast<char*>(nullptr));
         else execl(self, self, "--scene", static_cast<char*>(nullptr));
         _exit(127);
@@ -179,6 +203,10 @@ int measure(const char* self, const char* program, int idle_seconds) {
                 first.first - spawned, first.bytes);
 
     if (!program) {
+        double asked = now_ms();
+        send(master, "s");
+        Burst played = read_burst(master, 100, 2000);
+        std::printf("two tones played: the scene answered after %.1f ms\n", played.last - asked);
         send(master, "c");
         Burst one = read_burst(master, 100);
         std::printf("one cell changed: %zu bytes\n", one.bytes);
@@ -224,13 +252,15 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--scene") == 0) return run_scene();
     const char* program = nullptr;
     int idle = 10;
+    const char* sound_file = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc) idle = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--sound-file") == 0 && i + 1 < argc) sound_file = argv[++i];
         else program = argv[i];
     }
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return 1;
     self[n] = 0;
-    return measure(self, program, idle);
+    return measure(self, program, idle, sound_file);
 }

@@ -4,3 +4,4 @@
 
 void tone(int hz) { console_backend->tone(hz); }
 void silence() { console_backend->silence(); }
+void warning_bell() { console_backend->warning_bell(); }

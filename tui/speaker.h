@@ -3,3 +3,6 @@
 
 void tone(int hz);
 void silence();
+// Called once at the start of each warning sound: rings the terminal's bell
+// where the tones cannot be heard.
+void warning_bell();

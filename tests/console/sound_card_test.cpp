@@ -1,0 +1,187 @@
+// The sound card path through ALSA without a sound card: ALSA is pointed at a
+// configuration of the test's own whose default device writes what it gets
+// to a WAV file (the file plugin over the null device).
+#include "console/sound_card.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/wav_file.h"
+#include "tests/console/tone_analysis.h"
+
+namespace {
+
+using namespace tone_analysis;
+using Clock = std::chrono::steady_clock;
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class SoundCardTest : public ::testing::Test {
+protected:
+    std::string dir, config, wav;
+    int saved_stderr = -1;
+    std::string stderr_path;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/keppu-sound-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        config = dir + "/asound.conf";
+        wav = dir + "/out.wav";
+        stderr_path = dir + "/stderr";
+        // Whatever ALSA would print goes here, and must not come at all.
+        std::fflush(stderr);
+        saved_stderr = dup(STDERR_FILENO);
+        int fd = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+
+    void TearDown() override {
+        sound_card_stop();
+        std::fflush(stderr);
+        dup2(saved_stderr, STDERR_FILENO);
+        close(saved_stderr);
+        unsetenv("ALSA_CONFIG_PATH");
+        std::string cmd = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    void use_config(const std::string& text) {
+        std::ofstream(config) << text;
+        setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    }
+
+    void use_file_device() {
+        use_config("pcm.null { type null }\n"
+                   "pcm.!default { type file; slave.pcm \"null\"; file \"" + wav + "\"; format \"wav\" }\n");
+    }
+
+    void start_and_wait_for_the_device() {
+        sound_card_start();
+        for (int i = 0; i < 200 && !sound_card_decided(); ++i) sleep_ms(10);
+        ASSERT_TRUE(sound_card_decided());
+    }
+
+    std::string printed() {
+        std::fflush(stderr);
+        std::ifstream in(stderr_path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(SoundCardTest, TheMissPlayedThroughAlsaIsRecordedWithItsLengths) {
+    use_file_device();
+    start_and_wait_for_the_device();
+    ASSERT_TRUE(sound_card_available());
+
+    auto t0 = Clock::now();
+    sound_card_tone(250);
+    sleep_ms(150);
+    auto t1 = Clock::now();
+    sound_card_tone(100);
+    sleep_ms(500);
+    auto t2 = Clock::now();
+    sound_card_tone(0);
+    sleep_ms(150);  // the tail of silence, then the card stops
+    sound_card_stop();
+    int rate = sound_card_rate();
+
+    std::vector<int16_t> samples;
+    int file_rate = 0;
+    ASSERT_TRUE(read_wav_file(wav.c_str(), samples, file_rate));
+    EXPECT_EQ(file_rate, rate);
+    std::vector<Segment> tones = steady_tones(samples, rate);
+    ASSERT_EQ(tones.size(), 2u);
+    double first_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    double second_ms = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    EXPECT_NEAR(tones[0].hz, 250, 5);
+    EXPECT_NEAR(tones[0].length_ms, 150, 3);
+    EXPECT_NEAR(tones[0].length_ms, first_ms, 3);
+    EXPECT_NEAR(tones[1].hz, 100, 2);
+    EXPECT_NEAR(tones[1].length_ms, 500, 10);
+    EXPECT_NEAR(tones[1].length_ms, second_ms, 6);
+    // The stream starts when the thread wakes for the tone; the tone comes
+    // the fixed latency later.
+    EXPECT_LT(sound_card_last_start_delay_us(), 10'000);
+    double latency = first_sound_ms(samples, rate) + sound_card_last_start_delay_us() / 1000.0;
+    EXPECT_NEAR(latency, SOUND_LATENCY_MS, 2.0);
+    std::printf("call to first sample: %.2f ms (thread woke after %.3f ms)\n", latency,
+                sound_card_last_start_delay_us() / 1000.0);
+    EXPECT_EQ(printed(), "");
+}
+
+TEST_F(SoundCardTest, ASweepOfMillisecondStepsIsRecordedAsASweep) {
+    use_file_device();
+    start_and_wait_for_the_device();
+    ASSERT_TRUE(sound_card_available());
+    auto t0 = Clock::now();
+    for (int f = 250; f < 500; f += 4) {
+        sound_card_tone(f);
+        sleep_ms(1);
+    }
+    for (int f = 500; f > 250; f -= 4) {
+        sound_card_tone(f);
+        sleep_ms(1);
+    }
+    sound_card_tone(0);
+    double length = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    sleep_ms(100);
+    sound_card_stop();
+    std::vector<int16_t> samples;
+    int rate = 0;
+    ASSERT_TRUE(read_wav_file(wav.c_str(), samples, rate));
+    double start = first_sound_ms(samples, rate), end = end_of_sound_ms(samples, rate);
+    EXPECT_NEAR(end - start, length, 3);
+    std::vector<double> f = frequency_by_window(samples, rate, start, end, 8);
+    ASSERT_GT(f.size(), 10u);
+    size_t top = 0;
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i] > f[top]) top = i;
+    EXPECT_GT(f[top], 440);
+    EXPECT_LT(f[top], 500);
+    EXPECT_LT(f.front(), 320);
+    EXPECT_LT(f.back(), 320);
+    // Up to the peak it rises, after it it falls (allowing for the window's jitter).
+    for (size_t i = 1; i <= top; ++i) EXPECT_GT(f[i], f[i - 1] - 12) << i;
+    for (size_t i = top + 1; i < f.size(); ++i) EXPECT_LT(f[i], f[i - 1] + 12) << i;
+    EXPECT_EQ(printed(), "");
+}
+
+TEST_F(SoundCardTest, WithoutADeviceEverythingStaysSilentAndQuiet) {
+    use_config("pcm.!default { type hw; card 63 }\n");
+    start_and_wait_for_the_device();
+    EXPECT_FALSE(sound_card_available());
+    for (int f = 250; f < 300; ++f) sound_card_tone(f);  // harmless, and nothing waits
+    sound_card_tone(0);
+    sound_card_stop();
+    EXPECT_EQ(printed(), "") << "ALSA's messages must not reach the screen";
+}
+
+TEST_F(SoundCardTest, StopEndsASoundAtOnce) {
+    use_file_device();
+    start_and_wait_for_the_device();
+    ASSERT_TRUE(sound_card_available());
+    sound_card_tone(300);
+    sleep_ms(100);
+    auto before = Clock::now();
+    sound_card_stop();
+    double took = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    EXPECT_LT(took, 50);
+    std::vector<int16_t> samples;
+    int rate = 0;
+    ASSERT_TRUE(read_wav_file(wav.c_str(), samples, rate));
+    // Nothing was written past the moment of the stop and its latency.
+    EXPECT_LT(end_of_sound_ms(samples, rate), 100 + SOUND_LATENCY_MS + 10 + 10);
+}
+
+}  // namespace
