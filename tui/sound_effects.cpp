@@ -8,6 +8,7 @@ namespace {
 
 // Four sweeps up and down between 250 and 500 Hz, 1 ms a step.
 void play_siren() {
+    warning_bell();  // heard where the tones are not
     silence();
     for (int sweep = 0; sweep < 4; ++sweep) {
         for (int f = 250; f < 500; f += 4) {
