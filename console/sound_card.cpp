@@ -29,6 +29,8 @@ constexpr auto TOP_UP = std::chrono::milliseconds(5);
 // everything written to be played.
 constexpr int64_t TAIL_NS = LATENCY_NS + 30'000'000;
 constexpr int CHUNK = 1024;
+// Further behind the clock than this, the thread was stopped.
+constexpr int64_t STALL_NS = 200'000'000;
 
 struct Request {
     int64_t at_ns;
@@ -143,6 +145,16 @@ int64_t sample_of(const Stream& s, int64_t at_ns) {
 // Renders and writes up to sample target, each request at its own sample.
 void fill(Stream& s, int64_t target) {
     int16_t buffer[CHUNK];
+    // After a stop of the whole process (Ctrl-Z) the lost time is skipped,
+    // not rendered: what was asked meanwhile still takes effect, in order.
+    int64_t stall = STALL_NS * card.rate / NS;
+    if (target - s.written > stall) {
+        s.written = target - LATENCY_NS * card.rate / NS;
+        while (!s.timeline.empty() && sample_of(s, s.timeline.front().at_ns) <= s.written) {
+            wave_request(s.wave, s.timeline.front().hz);
+            s.timeline.pop_front();
+        }
+    }
     while (s.written < target) {
         while (!s.timeline.empty() && sample_of(s, s.timeline.front().at_ns) <= s.written) {
             wave_request(s.wave, s.timeline.front().hz);
