@@ -1,5 +1,5 @@
-// Speed of the computer player: one planning pass and the classification
-// of a whole board, on four-player random maps.
+// Speed of the computer player on four-player random maps: one planning
+// pass, the classification of a whole board, and whole games.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "computer/ai_tags.h"
 #include "computer/evaluation.h"
+#include "computer/self_play.h"
 #include "console/headless.h"
 #include "maps/map_generator.h"
 #include "rules/program_state.h"
@@ -71,6 +72,22 @@ void BM_InitComputerPlayer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InitComputerPlayer)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A whole game of four strength-6 players through the game loop, a new
+// seed (so a new map) every iteration.
+void BM_WholeGame(benchmark::State& state) {
+    uint32_t seed = 1;
+    int unfinished = 0;
+    for (auto _ : state) {
+        SelfPlayGame setup{seed++, 4, {0, 6, 6, 6, 6}, 300};
+        SelfPlayResult r = play_self_play_game(setup);
+        unfinished += !r.finished;
+        benchmark::DoNotOptimize(r.board_hash);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["unfinished"] = unfinished;
+}
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(50);
 
 }  // namespace
 

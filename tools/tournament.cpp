@@ -39,7 +39,11 @@ Tally play_pairing(int a, int b, int games, uint32_t seed, int limit) {
         SelfPlayResult r = play_self_play_game(setup);
         ++t.games;
         t.rounds += r.rounds;
-        if (!r.finished) ++t.unfinished;
+        if (!r.finished) {
+            ++t.unfinished;
+            std::fprintf(stderr, "unfinished: seed %u, strength %d in slot 1, %d in slot 2\n", setup.seed,
+                         setup.strength[1], setup.strength[2]);
+        }
         else if ((r.winner_slot == 1) != swapped) ++t.wins_a;
         else ++t.wins_b;
     }
