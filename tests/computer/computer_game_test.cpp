@@ -272,6 +272,38 @@ TEST_F(ComputerGame, EscDuringAComputerTurnAsksWhetherToLeave) {
     }
 }
 
+TEST_F(ComputerGame, AnsweringTSwitchesTheTraceOnForTheNextPass) {
+    place_land_base(1, 10, 11);
+    place_land_base(2, 30, 11);
+    draw(8, 10, {"2222222222", "aaaaaaaaaa"});
+    draw(30, 11, {"2"});
+    player[1].player_type = 6;
+    game.current_player = 1;
+    redraw_all();
+    int traced = 0, trace_on = 0;
+    headless::keys({KEY_ESC, 't'});
+    headless::pause(1);  // lets the traced pass run up to its wait for a key
+    headless::probe([&] {
+        trace_on = game.computer_trace;
+        for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
+            for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
+                int c = headless::char_at_cell(x, y);
+                traced += c == '*' || c == '-' || (c >= '0' && c <= '9');
+            }
+    });
+    headless::key('x');  // ends the trace
+    headless::on_exhausted(leave_at_the_humans_turn);
+    turns_seen = 0;
+    run_game_loop();
+    headless::on_exhausted(nullptr);
+    EXPECT_EQ(trace_on, 1);
+    EXPECT_GE(traced, 10) << "the enemy row and the own row are traced";
+    EXPECT_EQ(game.computer_trace, 0);
+    EXPECT_EQ(headless::char_at_cell(12, 10), GLYPH_LAND) << "the board is drawn plainly again";
+    EXPECT_EQ(turns_seen, 1);
+    EXPECT_EQ(game.current_player, 2);
+}
+
 TEST_F(ComputerGame, TheSameSeedPlaysTheSameGame) {
     SelfPlayGame setup{17, 4, {0, 6, 3, 5, 1}, 100};
     SelfPlayResult a = play_self_play_game(setup);
