@@ -1,5 +1,7 @@
 #include "computer/ai_tags.h"
 
+#include <string>
+
 #include "tests/computer/computer_fixture.h"
 
 namespace {
@@ -82,6 +84,16 @@ TEST_F(AiTags, InitClassifiesEverySquareOfTheActiveSlots) {
     EXPECT_EQ(get_ai_tag(13, 9, 1), AI_TAG_ATTACK);
     EXPECT_EQ(get_ai_tag(12, 11, 2), AI_TAG_ATTACK);
     EXPECT_EQ(get_ai_tag(12, 11, 3), AI_TAG_EXPOSED);
+}
+
+TEST_F(AiTags, InitClassifiesAndLeavesTheScreenAsItWas) {
+    draw(10, 9, {"a2"});
+    const std::string before = headless::screen_text();
+    init_computer_player();
+    EXPECT_EQ(game.computer_ready, 1);
+    EXPECT_EQ(get_ai_tag(11, 9, 1), AI_TAG_ATTACK);
+    EXPECT_EQ(get_ai_tag(10, 9, 2), AI_TAG_NONE);
+    EXPECT_EQ(headless::screen_text(), before) << "the window is closed again";
 }
 
 TEST_F(AiTags, StaleTagsAreRefreshedAndOthersLeftAlone) {
