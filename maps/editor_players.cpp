@@ -59,8 +59,19 @@ void editor_remove_player() {
     }
     int s = game.current_player;
     for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
-        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x)
-            if (square_owner(x, y) == s) editor_erase_square(x, y);
+        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
+            if (square_owner(x, y) != s) continue;
+            // Another player's base taken in a turn left unfinished goes
+            // back to that player: no square may keep the number of a
+            // slot that is gone.
+            int b = base_owner_at(x, y);
+            if (b != 0 && b != s) {
+                set_owner(x, y, b);
+                redraw_editor_square(x, y);
+            } else {
+                editor_erase_square(x, y);
+            }
+        }
     int bx = player[s].base_x, by = player[s].base_y;
     if (on_board(bx, by)) {
         set_owner(bx, by, 0);

@@ -135,6 +135,28 @@ TEST_F(EditorTest, RemovingPlayer2Of4RenumbersTheOthersAndTheirLand) {
     EXPECT_EQ(headless::foreground_at(26, 20), 2);  // the land keeps its look
 }
 
+TEST_F(EditorTest, ABaseTakenByTheRemovedPlayerGoesBackToItsOwnPlayer) {
+    // A turn left after a draw took an enemy base: the base stands on the
+    // mover's land until the turn ends.
+    struct Case {
+        int count, taker, base_of, owner_after;  // owner_after: the base's slot once renumbered
+    } cases[] = {{2, 2, 1, 1}, {3, 1, 3, 2}, {3, 2, 1, 1}};
+    for (const Case& c : cases) {
+        SetUp();
+        players(c.count);
+        int bx = player[c.base_of].base_x, by = player[c.base_of].base_y;
+        set_owner(bx, by, c.taker);
+        headless::keys({'0' + c.taker, ext(SCAN_CTRL_END)});
+        run_editor_to_end();
+        EXPECT_EQ(game.player_count, c.count - 1);
+        EXPECT_EQ(base_owner_at(bx, by), c.owner_after) << c.taker << " took " << c.base_of;
+        EXPECT_EQ(square_owner(bx, by), c.owner_after) << c.taker << " took " << c.base_of;
+        EXPECT_EQ(headless::char_at_cell(bx, by), GLYPH_BASE);
+        for (int x = 1; x <= 40; ++x)
+            for (int y = 4; y <= 24; ++y) ASSERT_LE(square_owner(x, y), game.player_count) << x << "," << y;
+    }
+}
+
 TEST_F(EditorTest, RemovingTheHighestSlotMakesSlot1Current) {
     land(20, 5, 22, 8, 3);
     players(3);
