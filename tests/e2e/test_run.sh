@@ -32,16 +32,18 @@ grid_byte() {  # the stored byte of the squares (x, y) and (x + 1, y)
   done
   printf '\r\n'
 } >"$E2E_DIR/duel.map"
-[[ $(wc -c <"$E2E_DIR/duel.map") -eq $((12 + 56 + 420 + 2)) ]] || e2e_fail "duel.map was not written whole"
+[[ $(wc -c <"$E2E_DIR/duel.map") -eq $((12 + 58 + 420 + 2)) ]] || e2e_fail "duel.map was not written whole"
 
 tmux_start "$keppu"
 tmux_wait_for "Keppu - The Game"
-for ((i = 0; i < 40; i++)); do
-  if tmux_cells | grep -qF "Toiminta"; then break; fi
-  tmux_keys Space
+# The information messages each wait for a key; keys typed while the first
+# map grows are thrown away, so Enter is pressed until the pull-down opens.
+for ((i = 0; i < 60; i++)); do
+  if grep -qF "Piirrä kartta" <<<"$(tmux_cells)"; then break; fi
+  tmux_keys Enter
   sleep 0.3
 done
-tmux_wait_for "Toiminta"
+tmux_wait_for "Piirrä kartta"
 
 # Asetukset, Konepelin viive: 0 ms.
 tmux_keys Right
@@ -55,10 +57,10 @@ sleep 0.3
 
 # Toiminta, Testaus, Testiajo, Aloita uusi, the map "duel".
 tmux_keys Left
-tmux_wait_for "Testaus"
+tmux_wait_for "Piirrä kartta"
 for ((i = 0; i < 5; i++)); do tmux_keys Down; done
 tmux_keys Enter
-tmux_wait_for "Testiajo"
+tmux_wait_for "Testitulos"
 tmux_keys Enter
 tmux_wait_for "Aloita uusi"
 tmux_keys Enter
@@ -75,7 +77,7 @@ tmux_wait_for "Testiajo numero: 3" 60
 for ((i = 0; i < 40; i++)); do
   tmux_keys Escape
   sleep 0.2
-  if tmux_cells | grep -qF "Paluu valikoihin"; then break; fi
+  if grep -qF "Paluu valikoihin" <<<"$(tmux_cells)"; then break; fi
 done
 tmux_wait_for "Paluu valikoihin"
 tmux_type "k"
@@ -96,9 +98,13 @@ beeta=$(grep -oE 'Beeta +[0-9]+' <<<"$screen" | grep -oE '[0-9]+$') || e2e_fail 
 ((alfa + beeta == games)) || e2e_fail "wins $alfa + $beeta do not add up to $games games"
 grep -qE 'Keskim\.kesto: [0-9]+\.[0-9]' <<<"$screen" || e2e_fail "no average length"
 
+# Out of the results, the test menu, the pull-down, then the quit question.
 tmux_keys Space
-sleep 0.3
-tmux_keys Escape Escape
+for ((i = 0; i < 10; i++)); do
+  sleep 0.3
+  if grep -qF "Paina Q" <<<"$(tmux_cells)"; then break; fi
+  tmux_keys Escape
+done
 tmux_wait_for "Paina Q"
 tmux_type "q"
 tmux_wait_dead
