@@ -134,8 +134,9 @@ int next_test_game() {
     game.game_over = 0;
     ++game.test_games_played;
     // Slots are renumbered when players surrender, so the winner is known by name.
-    for (int i = 1; i <= test_player_count; ++i)
-        if (std::strcmp(test_names[i], player[game.current_player].name) == 0) ++game.test_wins[i];
+    const char* winner = player[game.current_player].name;
+    for (int i = 1; i <= test_player_count && i <= MAX_PLAYERS; ++i)
+        if (std::strcmp(test_names[i], winner) == 0) ++game.test_wins[i];
     game.test_total_rounds += game.round_number;
     if (!load_test_map()) {
         end_run();

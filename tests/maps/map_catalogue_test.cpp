@@ -72,9 +72,10 @@ protected:
     }
     static void write_numbered_maps(int n) {
         for (int i = 1; i <= n; ++i) {
-            char name[32];
+            char name[32], player_name[8];
             std::snprintf(name, sizeof name, "m%02d.map", i);
-            write_map(name, "P" + std::to_string(i));
+            std::snprintf(player_name, sizeof player_name, "P%d", i);
+            write_map(name, player_name);
         }
     }
 
