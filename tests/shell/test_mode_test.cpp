@@ -11,6 +11,7 @@
 #include "board/board.h"
 #include "console/headless.h"
 #include "maps/map_file.h"
+#include "rules/game_loop.h"
 #include "rules/program_state.h"
 #include "tui/keyboard.h"
 #include "tui/menus.h"
@@ -37,10 +38,12 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
-    static void write_two_player_map(const char* name) {
+    // Slot 1 owns columns 1-20, slot 2 columns 21-40; type is their player type.
+    static void write_two_player_map(const char* name, int type = 0) {
         FILE* f = std::fopen(name, "wb");
         ASSERT_NE(f, nullptr);
-        std::fputs("2 1 1 6 1 \r\n\" Punainen \" 0 4 12 0 11 14 1 0 \" Sininen \" 0 1 9 0 30 14 0 1 \r\n", f);
+        std::fprintf(f, "2 1 1 6 1 \r\n\" Punainen \" %d 4 12 0 11 14 1 0 \" Sininen \" %d 1 9 0 30 14 0 1 \r\n",
+                     type, type);
         for (int y = 4; y <= 24; ++y)
             for (int x = 1; x <= 39; x += 2) {
                 int left = x <= 20 ? 1 : 2, right = x + 1 <= 20 ? 1 : 2;
@@ -179,6 +182,80 @@ TEST_F(TestModeTest, AMapDeletedDuringARunEndsItAfterTheGame) {
     EXPECT_EQ(game.test_run_active, 0);
     EXPECT_EQ(game.game_over, 1);
     EXPECT_EQ(game.test_games_played, 1);  // its figures stay
+}
+
+// Two strength-6 players never miss and always take their best square, so
+// every game on one map is the same game. A game played alone tells what
+// each game of a run must add.
+namespace computer_run {
+
+bool watching = false;
+int games_wanted = 0;
+
+// Once a virtual second: leaves the game loop (Esc, then "k") once enough
+// games have been played; again and again, in case a message took the Esc.
+void watch() {
+    if (!watching) return;
+    if (game.test_games_played >= games_wanted) headless::keys({KEY_ESC, 'k'});
+    headless::pause(1000);
+    headless::probe(watch);
+}
+
+// The message at the end of a single game waits for a key: it gets one.
+void end_of_game() { headless::key(KEY_ESC); }
+
+}  // namespace computer_run
+
+TEST_F(TestModeTest, ARunOfComputerPlayersCountsEveryGameItPlays) {
+    write_two_player_map("kone.map", 6);
+    game.sound_on = 0;
+
+    // One game alone.
+    ASSERT_EQ(load_map("kone.map"), 1);
+    game.computer_delay_ms = 0;
+    headless::on_exhausted(computer_run::end_of_game);
+    run_game_loop();
+    headless::on_exhausted(nullptr);
+    ASSERT_EQ(game.game_over, 1);
+    const int rounds = game.round_number;
+    const std::string winner = player[game.current_player].name;
+    ASSERT_TRUE(winner == "Punainen" || winner == "Sininen") << winner;
+
+    // The same map as a test run, left after three finished games.
+    reset_program_state();
+    headless::start();
+    game.sound_on = 0;
+    game.computer_delay_ms = 0;
+    headless::keys({KEY_ENTER});
+    headless::type("kone");
+    headless::keys({KEY_ENTER});
+    ASSERT_EQ(start_test_run(), 1);
+    computer_run::watching = true;
+    computer_run::games_wanted = 3;
+    headless::probe(computer_run::watch);
+    run_game_loop();
+    computer_run::watching = false;
+
+    const int games = game.test_games_played;
+    ASSERT_GE(games, 3);
+    EXPECT_EQ(game.test_run_active, 1);  // leaving the game keeps the run
+    EXPECT_EQ(game.test_total_rounds, games * rounds);
+    const int winner_slot = winner == "Punainen" ? 1 : 2;
+    EXPECT_EQ(game.test_wins[winner_slot], games);
+    EXPECT_EQ(game.test_wins[3 - winner_slot], 0);
+
+    std::string total, average;
+    headless::probe([&] {
+        total = row(20);
+        average = row(21);
+    });
+    answer(KEY_SPACE);
+    show_test_results();
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "Pelej\xC3\xA4 yht:   %d", games);
+    EXPECT_NE(total.find(expected), std::string::npos) << total;
+    std::snprintf(expected, sizeof expected, "Keskim.kesto: %.1f", static_cast<double>(rounds));
+    EXPECT_NE(average.find(expected), std::string::npos) << average;
 }
 
 }  // namespace
