@@ -98,18 +98,6 @@ void h_warning_bell() { ++state.warning_bells; }
 
 void push_byte(int byte) { state.script.push_back({ScriptItem::KEY_BYTE, byte & 0xFF, {}}); }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 const ConsoleBackend HEADLESS_BACKEND = {
@@ -180,7 +168,7 @@ bool write_tones_wav(const char* path, int tail_ms) { return write_wav_file(path
 std::string row_text(int y, int from, int to) {
     if (to <= 0 || to > screen_columns()) to = screen_columns();
     std::string out;
-    for (int x = from; x <= to; ++x) append_utf8(out, cp437::UNICODE[console_screen[y - 1][x - 1].character]);
+    for (int x = from; x <= to; ++x) cp437::append_utf8(out, cp437::UNICODE[console_screen[y - 1][x - 1].character]);
     return out;
 }
 

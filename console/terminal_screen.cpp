@@ -212,18 +212,6 @@ ScreenLayout layout_for(int columns, int rows, int mode) {
 
 int palette_entry(int colour) { return PALETTE_MAP.entry[colour & 0x0F]; }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 char32_t right_half(uint8_t c) {
     switch (c) {
@@ -274,8 +262,8 @@ void draw_screen(ShownScreen& shown, const ScreenLayout& layout, const TerminalC
                 if (shown.attribute != cell.attribute) append_colours(out, cell.attribute, shown.attribute, caps.depth);
                 shown.attribute = cell.attribute;
             }
-            append_utf8(out, blank(cell.character) ? U' ' : cp437::UNICODE[cell.character]);
-            if (layout.wide && !left_only) append_utf8(out, right);
+            cp437::append_utf8(out, blank(cell.character) ? U' ' : cp437::UNICODE[cell.character]);
+            if (layout.wide && !left_only) cp437::append_utf8(out, right);
             was = {cell.character, cell.attribute, true};
             shown.column += left_only ? 1 : width;
             if (shown.column >= layout.columns) shown.column = -1;  // wrap pending: position unknown
@@ -305,7 +293,7 @@ void draw_size_note(ShownScreen& shown, const ScreenLayout& layout, const Termin
         if (lines[i].empty()) continue;
         int left = (layout.columns - static_cast<int>(lines[i].size())) / 2;
         move_to(shown, top + i, left > 0 ? left : 0, out);
-        for (char32_t c : lines[i]) append_utf8(out, c);
+        for (char32_t c : lines[i]) cp437::append_utf8(out, c);
         shown.column = -1;
     }
     set_cursor_visible(shown, caps, false, out);

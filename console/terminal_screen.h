@@ -67,5 +67,3 @@ void draw_size_note(ShownScreen& shown, const ScreenLayout& layout, const Termin
 // The Unicode character drawn in the right column of a wide cell: the
 // continuation of a block, shade or horizontal line, or a blank.
 char32_t right_half(uint8_t character);
-
-void append_utf8(std::string& out, char32_t cp);

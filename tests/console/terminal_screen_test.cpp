@@ -330,7 +330,7 @@ TEST(TerminalScreen, ATooSmallTerminalShowsTheSizeNeeded) {
         e.feed(out);
         std::string text;
         for (int r = 0; r < c.rows; ++r) {
-            for (int k = 0; k < c.columns; ++k) append_utf8(text, e.at(r, k).cp);
+            for (int k = 0; k < c.columns; ++k) cp437::append_utf8(text, e.at(r, k).cp);
             text += '\n';
         }
         // The note may wrap; compare with the lines joined.
