@@ -4,6 +4,7 @@
 #include "rules/program.h"
 #include "tests/rules/game_fixture.h"
 #include "tui/cp437.h"
+#include "tui/helpers.h"
 
 using namespace game_test;
 
@@ -225,6 +226,81 @@ TEST_F(RoundTest, ResettingTheRoundKeepsEachSquaresLookInTheDarkColour) {
     for (int x = 10; x <= 12; ++x) EXPECT_EQ(is_conquered(x, 5), 0);
     EXPECT_EQ(get_ai_tag(11, 5, 1), AI_TAG_STALE);
     EXPECT_EQ(get_ai_tag(11, 5, 2), AI_TAG_STALE);
+}
+
+TEST_F(RoundTest, ASurrenderFlashesTheLosersSquaresOneByOneFasterAndFaster) {
+    // Player 1 holds player 2's base at 11,5; player 3 borders the land
+    // that changes hands, so the turn simply passes afterwards.
+    players({{10, 5}, {11, 5}, {13, 5}});
+    paint(10, 5, {"1A23", ".22"});
+    redraw_all();
+    DelayWatch watch;
+    watch.watched = {{12, 5}, {11, 6}, {12, 6}};
+    headless::probe([&] { watch_delays(watch); });
+    headless::key(ext(SCAN_SHIFT_F1));
+    expect_message("Pelaaja Sininen antautuu", 2000);
+    turn_gap();
+    headless::key(KEY_ESC);
+    run_game_loop();
+    // Row by row, each square 25 phases, the delay shrinking per square.
+    const std::vector<std::pair<int, int>> row_order = {{12, 5}, {11, 6}, {12, 6}};
+    EXPECT_EQ(flash_order(watch), row_order);
+    ASSERT_EQ(watch.samples.size(), 75u);
+    const int delays[] = {50, 37, 27};
+    for (int k = 0; k < 3; ++k)
+        for (int phase = 0; phase < 25; ++phase) EXPECT_EQ(watch.samples[k * 25 + phase].ms, delays[k]);
+    for (auto [x, y] : row_order) {
+        EXPECT_EQ(square_owner(x, y), 1);
+        EXPECT_EQ(headless::foreground_at(x, y), 4);
+    }
+    EXPECT_EQ(game.player_count, 2);
+    EXPECT_EQ(game.current_player, 2);  // the old slot 3 moves next
+}
+
+TEST_F(RoundTest, AMessageThatCannotBeComposedIsLeftOutAndTheTurnEndGoesOn) {
+    struct Case {
+        const char* what;
+        int successes;  // allocations of the turn end before the message's
+        int pocket;     // 0: player 2 surrenders; 1: player 3 has a pocket
+    } cases[] = {
+        {"the surrender message", 0, 0},
+        {"the cut-off message, after the turn-change window", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program_state();
+        headless::start();
+        if (c.pocket) {
+            players({{10, 5}, {20, 5}, {30, 5}});
+            paint(10, 5, {"1"});
+            paint(20, 5, {"2"});
+            paint(30, 5, {"3"});
+            paint(24, 8, {"A3A"});
+        } else {
+            players({{10, 5}, {11, 5}, {30, 5}});
+            paint(10, 5, {"1A", ".2"});
+            paint(30, 5, {"3"});
+        }
+        redraw_all();
+        fail_allocation_after(c.successes, 1);
+        headless::key(ext(SCAN_SHIFT_F1));
+        expect_error("Muistinvaraus poskellaan.");
+        // The next window is the round change: no message in between.
+        expect_message("Kierros vaihtuu", 2000);
+        turn_gap();
+        headless::key(KEY_ESC);
+        run_game_loop();
+        EXPECT_TRUE(headless::script_empty());
+        EXPECT_EQ(game.round_number, 2);
+        if (c.pocket) {
+            EXPECT_EQ(square_owner(25, 8), 1);
+            EXPECT_EQ(game.player_count, 3);
+        } else {
+            EXPECT_EQ(square_owner(11, 6), 1);
+            EXPECT_EQ(game.player_count, 2);
+            EXPECT_STREQ(player[2].name, "Vihreä"_cp);
+        }
+    }
 }
 
 }  // namespace
