@@ -91,6 +91,43 @@ TEST_F(GameLoopTest, TheCursorHoleIsClosedBeforeEveryKeyIsHandled) {
     EXPECT_EQ(game.cursor_shown, 0);
 }
 
+TEST_F(GameLoopTest, EnterInTheMoveBarStartsTheSelectedMove) {
+    struct Case {
+        const char* what;
+        int key_in_bar;       // from " Hyökkäys ", where Down at column 11 lands
+        const char* first;    // the first window of the move
+        int turn_passes;
+    } cases[] = {
+        {"attack", 0, "Rasteja puuttuu. Paina F1 jos OK", 0},
+        {"guerrilla attack", ext(SCAN_RIGHT), "SissiHyökkäys", 1},
+        {"defence", ext(SCAN_LEFT), "Puolustus", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program_state();
+        headless::start();
+        players({{10, 24}, {13, 24}});
+        paint(10, 24, {"1122"});
+        redraw_all();
+        headless::keys({ext(SCAN_RIGHT), KEY_ENTER, ext(SCAN_DOWN)});
+        if (c.key_in_bar) headless::key(c.key_in_bar);
+        headless::key(KEY_ENTER);
+        if (c.turn_passes) {
+            expect_message(c.first, 500);
+            turn_gap();
+        } else {
+            headless::probe([&] { EXPECT_TRUE(row_has(13, c.first)); });
+            headless::key(KEY_ESC);  // declines the attack
+        }
+        headless::key(KEY_ESC);
+        run_game_loop();
+        EXPECT_EQ(is_conquered(11, 24), c.turn_passes);
+        EXPECT_EQ(game.current_player, c.turn_passes ? 2 : 1);
+        EXPECT_EQ(game.tries_left, 6);
+        EXPECT_EQ(game.cursor_on_board, c.turn_passes);
+    }
+}
+
 // Two humans play a whole game from a key script and a fixed seed:
 //   x: 10 11 12 13 14
 //   5:  .  .  2  .  .
