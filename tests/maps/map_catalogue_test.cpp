@@ -72,7 +72,7 @@ protected:
     }
     static void write_numbered_maps(int n) {
         for (int i = 1; i <= n; ++i) {
-            char name[32], player_name[8];
+            char name[32], player_name[16];
             std::snprintf(name, sizeof name, "m%02d.map", i);
             std::snprintf(player_name, sizeof player_name, "P%d", i);
             write_map(name, player_name);
