@@ -10,7 +10,12 @@
 // ALSA's default device at a WAV file (the file plugin over the null
 // device), so that the sound thread runs as with a card.
 //
-//   terminal_bench [PROGRAM] [--idle SECONDS] [--sound-file PATH.wav]
+//   terminal_bench [PROGRAM] [--idle SECONDS] [--sound-file PATH.wav] [--keys KEYS]
+//
+// --keys types KEYS into the program after its first frame, one byte every
+// 300 ms ("~" waits a second instead, "\r" is Enter), and then measures the
+// idle figure only: "    ~~~~\r\r" takes the game past its start-up
+// messages into the game loop, where the cursor blinks.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -113,13 +118,15 @@ struct Burst {
     std::string text;
 };
 
-// Reads until the program has been quiet for quiet_ms (or limit_ms passed).
+// Reads until the program has been quiet for quiet_ms, or limit_ms have
+// passed in all (a blinking cursor is never quiet for long).
 Burst read_burst(int fd, double quiet_ms, double limit_ms = 5000) {
     Burst b;
     double start = now_ms();
     for (;;) {
         double t = now_ms();
-        double wait = b.last < 0 ? limit_ms - (t - start) : quiet_ms - (t - b.last);
+        if (t - start >= limit_ms) break;
+        double wait = b.last < 0 ? limit_ms - (t - start) : std::min(quiet_ms - (t - b.last), limit_ms - (t - start));
         if (wait <= 0) break;
         pollfd p{fd, POLLIN, 0};
         int r = poll(&p, 1, static_cast<int>(wait) + 1);
@@ -171,7 +178,25 @@ void send(int fd, const char* bytes) {
     (void)ignored;
 }
 
-int measure(const char* self, const char* program, int idle_seconds, const char* sound_file) {
+// Types the keys of --keys, paced like a person.
+void type_keys(int master, const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+        if (*k == '~') {
+            read_burst(master, 1000, 1000);
+            continue;
+        }
+        if (k[0] == '\\' && k[1] == 'r') {
+            send(master, "\r");
+            ++k;
+        } else {
+            const char one[2] = {*k, 0};
+            send(master, one);
+        }
+        read_burst(master, 300, 300);
+    }
+}
+
+int measure(const char* self, const char* program, int idle_seconds, const char* sound_file, const char* keys) {
     std::string config;
     if (sound_file) {
         config = std::string(sound_file) + ".asoundrc";
@@ -215,15 +240,19 @@ int measure(const char* self, const char* program, int idle_seconds, const char*
         std::printf("whole screen repainted: %zu bytes\n", all.bytes);
     }
 
+    if (keys) type_keys(master, keys);
+
     std::vector<double> reactions;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10 && !keys; ++i) {
         double sent = now_ms();
         send(master, "\033");
         Burst r = read_burst(master, 100, 1000);
         if (r.first >= 0) reactions.push_back(r.first - sent);
     }
     std::sort(reactions.begin(), reactions.end());
-    if (!reactions.empty())
+    if (keys)
+        std::printf("typed: %s\n", keys);
+    else if (!reactions.empty())
         std::printf("lone Esc to reaction: median %.1f ms, min %.1f, max %.1f (%zu of 10 answered)\n",
                     reactions[reactions.size() / 2], reactions.front(), reactions.back(), reactions.size());
     else
@@ -253,14 +282,16 @@ int main(int argc, char** argv) {
     const char* program = nullptr;
     int idle = 10;
     const char* sound_file = nullptr;
+    const char* keys = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc) idle = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--sound-file") == 0 && i + 1 < argc) sound_file = argv[++i];
+        else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) keys = argv[++i];
         else program = argv[i];
     }
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return 1;
     self[n] = 0;
-    return measure(self, program, idle, sound_file);
+    return measure(self, program, idle, sound_file, keys);
 }
