@@ -55,46 +55,11 @@ tmux_wait_for_gone() {
   e2e_fail "the screen kept showing: $1"
 }
 
-# cell_colour ROW X: "fg/bg" in force at game cell X (terminal column 2X - 1).
-cell_colour() {
-  local LC_ALL=C.UTF-8
-  local line column=$((2 * $2 - 1)) i=0 n=0 fg=d bg=d params p
-  line=$(tmux_screen_colours | sed -n "${1}p")
-  while ((i < ${#line})); do
-    if [[ ${line:i:1} == $'\e' ]]; then
-      params=${line:i+2}
-      params=${params%%m*}
-      i=$((i + 3 + ${#params}))
-      IFS=';' read -ra p <<<"$params"
-      ((${#p[@]})) || p=(0)
-      for ((k = 0; k < ${#p[@]}; k++)); do
-        case ${p[k]} in
-          0 | "") fg=d bg=d ;;
-          38) fg=${p[k + 2]}; k=$((k + 2)) ;;
-          48) bg=${p[k + 2]}; k=$((k + 2)) ;;
-          39) fg=d ;;
-          49) bg=d ;;
-          3[0-7] | 9[0-7]) fg=${p[k]} ;;
-          4[0-7] | 10[0-7]) bg=${p[k]} ;;
-        esac
-      done
-      continue
-    fi
-    n=$((n + 1))
-    if ((n == column)); then
-      echo "$fg/$bg"
-      return
-    fi
-    i=$((i + 1))
-  done
-  echo "none"
-}
-
 # Until the title of the open pull-down is highlighted: the menu bar waits.
 wait_for_menu_bar() {
   local tries
   for ((tries = 0; tries < 100; tries++)); do
-    [[ $(cell_colour 3 3) != "$(cell_colour 3 18)" ]] && return 0
+    [[ $(tmux_cell_colour 3 3) != "$(tmux_cell_colour 3 18)" ]] && return 0
     sleep 0.05
   done
   e2e_fail "the menu bar never took the keys"
@@ -135,8 +100,8 @@ row10=$(tmux_cells | sed -n 10p)
 [[ $row10 == "$board_row" ]] || e2e_fail "the loaded board: '$row10'"
 grep -qF "Lopetus" <<<"$(tmux_cells)" && e2e_fail "the pull-down stayed open after loading"
 
-dark6=$(cell_colour 10 6)
-dark8=$(cell_colour 10 8)
+dark6=$(tmux_cell_colour 10 6)
+dark8=$(tmux_cell_colour 10 8)
 [[ $dark6 == "$dark8" && $dark6 != none ]] || e2e_fail "unconquered squares differ: $dark6 $dark8"
 
 # Peli, then Anna's defence of the two squares right of her base.
@@ -147,9 +112,9 @@ tmux_keys Right Enter
 tmux_wait_for "Rastit: 2"
 tmux_keys F4
 tmux_wait_for "Bert" 10
-light6=$(cell_colour 10 6)
-light7=$(cell_colour 10 7)
-still8=$(cell_colour 10 8)
+light6=$(tmux_cell_colour 10 6)
+light7=$(tmux_cell_colour 10 7)
+still8=$(tmux_cell_colour 10 8)
 [[ $light6 != "$dark6" ]] || e2e_fail "square 6 kept its colour $light6"
 [[ $light6 == "$light7" ]] || e2e_fail "the two defended squares differ: $light6 $light7"
 [[ $still8 == "$dark8" ]] || e2e_fail "square 8 changed: $dark8 -> $still8"
