@@ -19,6 +19,7 @@
 #include "tui/console.h"
 #include "tui/keyboard.h"
 #include "tui/menus.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -35,22 +36,11 @@ int item_row(int r) { return 9 + r; }
 // Each case in a folder of its own.
 class MapCatalogueTest : public ::testing::Test {
 protected:
-    char folder[64] = "/tmp/keppu_maps_XXXXXX";
-    std::string home;
+    ScratchFolder folder;
 
     void SetUp() override {
         reset_program_state();
         headless::start();
-        char cwd[4096];
-        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-        home = cwd;
-        ASSERT_TRUE(mkdtemp(folder));
-        ASSERT_EQ(chdir(folder), 0);
-    }
-    void TearDown() override {
-        std::string command = "rm -rf " + std::string(folder);
-        (void)chdir(home.c_str());
-        (void)std::system(command.c_str());
     }
 
     static void write_file(const std::string& name, const std::string& contents) {

@@ -20,6 +20,7 @@
 #include "rules/program_state.h"
 #include "tui/cp437.h"
 #include "tui/random.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -31,19 +32,6 @@ protected:
     void SetUp() override {
         reset_program_state();
         headless::start();
-        char buffer[4096];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        home_ = buffer;
-        char pattern[] = "/tmp/keppu-maps-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
-
-    void TearDown() override {
-        ASSERT_EQ(chdir(home_.c_str()), 0);
-        std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
     static void write_file(const std::string& name, const std::string& bytes) {
@@ -120,7 +108,7 @@ protected:
     }
 
     static constexpr int KEY_ENTER_CODE = 13;
-    std::string home_, dir_;
+    ScratchFolder folder_;
 };
 
 TEST_F(MapFileTest, ThePackedPairsOfTheWorkedExamples) {

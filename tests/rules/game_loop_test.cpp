@@ -9,6 +9,7 @@
 #include "rules/program.h"
 #include "tests/rules/game_fixture.h"
 #include "tui/random.h"
+#include "tests/support/scratch_folder.h"
 
 using namespace game_test;
 
@@ -241,11 +242,7 @@ TEST_F(GameLoopTest, TwoHumansPlayAWholeGameToItsEnd) {
 }
 
 TEST_F(GameLoopTest, AFinishedTestGameGoesOnWithTheNextUntilTheMapIsGone) {
-    char folder[] = "/tmp/keppu-gameloop-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    char old_folder[4096];
-    ASSERT_EQ(getcwd(old_folder, sizeof old_folder), old_folder);
-    ASSERT_EQ(chdir(folder), 0);
+    ScratchFolder folder;
     two_players();
     {
         const std::string bytes = map_file_bytes();
@@ -281,9 +278,7 @@ TEST_F(GameLoopTest, AFinishedTestGameGoesOnWithTheNextUntilTheMapIsGone) {
     EXPECT_EQ(game.test_run_active, 0);
     EXPECT_EQ(game.test_games_played, 2);
     EXPECT_EQ(game.game_over, 1);
-
-    ASSERT_EQ(chdir(old_folder), 0);
-    ASSERT_EQ(rmdir(folder), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));  // nothing left behind
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 #include "rules/program.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "board/board.h"
 #include "console/headless.h"
 #include "rules/program_state.h"
+#include "tests/support/scratch_folder.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
 
@@ -22,16 +21,6 @@ protected:
     void SetUp() override {
         reset_program_state();
         headless::start();
-        char pattern[] = "/tmp/keppu-start-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        ASSERT_EQ(getcwd(old_folder, sizeof old_folder), old_folder);
-        ASSERT_EQ(chdir(folder.c_str()), 0);
-    }
-
-    void TearDown() override {
-        ASSERT_EQ(chdir(old_folder), 0);
-        ASSERT_EQ(std::system(("rm -rf " + folder).c_str()), 0);
     }
 
     // The four information messages, each read and then dismissed.
@@ -57,8 +46,7 @@ protected:
         return n;
     }
 
-    std::string folder;
-    char old_folder[4096];
+    ScratchFolder folder;
 };
 
 TEST_F(ProgramTest, WithoutAStartMapTheProgramGrowsARandomMapForFourDefaultPlayers) {

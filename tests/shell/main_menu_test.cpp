@@ -18,6 +18,7 @@
 #include "tui/console.h"
 #include "tui/keyboard.h"
 #include "tui/menus.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -27,23 +28,12 @@ const int UP = ext(SCAN_UP), DOWN = ext(SCAN_DOWN), LEFT = ext(SCAN_LEFT), RIGHT
 // Runs in a folder of its own, so that saved maps land nowhere else.
 class MainMenuTest : public ::testing::Test {
 protected:
-    char folder[64] = "/tmp/keppu_menu_XXXXXX";
-    std::string home;
+    ScratchFolder folder;
 
     void SetUp() override {
         reset_program_state();
         headless::start();
-        char cwd[4096];
-        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-        home = cwd;
-        ASSERT_TRUE(mkdtemp(folder));
-        ASSERT_EQ(chdir(folder), 0);
         two_player_board();
-    }
-    void TearDown() override {
-        std::string command = "rm -rf " + std::string(folder);
-        (void)chdir(home.c_str());
-        (void)std::system(command.c_str());
     }
 
     // Two players on a strip of land, drawn as the game shows it.

@@ -1,10 +1,8 @@
 #include "shell/test_mode.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "maps/map_file.h"
 #include "rules/game_loop.h"
 #include "rules/program_state.h"
+#include "tests/support/scratch_folder.h"
 #include "tui/keyboard.h"
 #include "tui/menus.h"
 
@@ -24,18 +23,7 @@ protected:
     void SetUp() override {
         reset_program_state();
         headless::start();
-        char pattern[] = "/tmp/keppu-testmode-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        ASSERT_EQ(getcwd(old_folder, sizeof old_folder), old_folder);
-        ASSERT_EQ(chdir(folder.c_str()), 0);
         write_two_player_map("duo.map");
-    }
-
-    void TearDown() override {
-        ASSERT_EQ(chdir(old_folder), 0);
-        std::string command = "rm -rf " + folder;
-        ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
     // Slot 1 owns columns 1-20, slot 2 columns 21-40; type is their player type.
@@ -62,8 +50,7 @@ protected:
         headless::key(key);
     }
 
-    std::string folder;
-    char old_folder[4096];
+    ScratchFolder folder;
 };
 
 TEST_F(TestModeTest, ContinuingBeforeAnyRunIsRefusedAndTheMenuStays) {
