@@ -21,9 +21,9 @@ int16_t test_colours[MAX_PLAYERS + 1];
 
 namespace {
 
-int load_test_map() {
+int load_test_map(const char* name) {
     char file_name[16];
-    std::snprintf(file_name, sizeof file_name, "%s%s", game.test_map_name, MAP_EXTENSION);
+    std::snprintf(file_name, sizeof file_name, "%s%s", name, MAP_EXTENSION);
     return load_map(file_name);
 }
 
@@ -68,8 +68,12 @@ int start_test_run() {
             return 0;
         }
         if (MENU_TEST_RUN.current_row == 1) {
-            // A name that does not load leaves the run state as it was.
-            if (ask_test_map(game.test_map_name) && load_test_map()) {
+            // A name that does not load leaves the run state as it was: a
+            // run still going on must keep reloading its own map.
+            char name[sizeof game.test_map_name];
+            std::memcpy(name, game.test_map_name, sizeof name);
+            if (ask_test_map(name) && load_test_map(name)) {
+                std::memcpy(game.test_map_name, name, sizeof name);
                 begin_run();
                 close_window(window);
                 return 1;
@@ -138,7 +142,7 @@ int next_test_game() {
     for (int i = 1; i <= test_player_count && i <= MAX_PLAYERS; ++i)
         if (std::strcmp(test_names[i], winner) == 0) ++game.test_wins[i];
     game.test_total_rounds += game.round_number;
-    if (!load_test_map()) {
+    if (!load_test_map(game.test_map_name)) {
         end_run();
         return 1;
     }

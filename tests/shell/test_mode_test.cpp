@@ -91,6 +91,31 @@ TEST_F(TestModeTest, AMapThatDoesNotLoadLeavesTheRunAsItWas) {
     EXPECT_EQ(game.test_total_rounds, 9);
 }
 
+TEST_F(TestModeTest, AFailedNewMapLeavesARunningRunOnItsOwnMap) {
+    headless::keys({KEY_ENTER});
+    headless::type("duo");
+    headless::keys({KEY_ENTER});
+    ASSERT_EQ(start_test_run(), 1);
+
+    // A new run is tried on a map that is not there, and the old one goes on.
+    headless::keys({KEY_ENTER, ext(SCAN_CTRL_END)});
+    headless::type("puuttuu");
+    headless::key(KEY_ENTER);
+    answer(KEY_SPACE);  // the loader's error
+    answer(ext(SCAN_DOWN));
+    headless::key(KEY_ENTER);
+    EXPECT_EQ(start_test_run(), 2);
+    EXPECT_EQ(game.test_run_active, 1);
+    EXPECT_STREQ(game.test_map_name, "duo");
+
+    // The game in progress ends and the next one is played on the run's map.
+    game.game_over = 1;
+    answer(KEY_SPACE);
+    EXPECT_EQ(next_test_game(), 0);
+    EXPECT_EQ(game.test_run_active, 1);
+    EXPECT_EQ(game.test_games_played, 1);
+}
+
 TEST_F(TestModeTest, ThreeGamesGiveTheirWinsAndTheAverageLength) {
     headless::keys({KEY_ENTER});
     headless::type("duo");
