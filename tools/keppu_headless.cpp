@@ -15,6 +15,7 @@
 #include "console/headless.h"
 #include "rules/program.h"
 #include "rules/program_state.h"
+#include "tui/cp437.h"
 #include "tui/keyboard.h"
 
 namespace {
@@ -47,6 +48,26 @@ void print_screen_and_end() {
     std::exit(0);
 }
 
+// Types a UTF-8 word as the CP437 keys it stands for ("Vihreä" has the
+// key 132); a character CP437 lacks is left out.
+void type_utf8(const char* word) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(word);
+    while (*p) {
+        char32_t cp = *p;
+        int length = cp < 0x80 ? 1 : cp < 0xE0 ? 2 : cp < 0xF0 ? 3 : 4;
+        if (length > 1) cp &= 0x3F >> (length - 1);
+        for (int k = 1; k < length && p[k]; ++k) cp = (cp << 6) | (p[k] & 0x3F);
+        for (int k = 1; k < length && *p; ++k) ++p;
+        ++p;
+        if (cp < 0x80) {
+            headless::key(static_cast<int>(cp));
+            continue;
+        }
+        for (int c = 128; c < 256; ++c)
+            if (cp437::UNICODE[c] == cp) headless::key(c);
+    }
+}
+
 void add_word(const char* word) {
     for (const NamedKey& k : NAMED_KEYS)
         if (std::strcmp(word, k.name) == 0) {
@@ -57,7 +78,7 @@ void add_word(const char* word) {
         headless::pause(std::atoi(word + 5));
         return;
     }
-    headless::type(word);
+    type_utf8(word);
 }
 
 }  // namespace
