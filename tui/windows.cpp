@@ -104,7 +104,10 @@ void open_framed_window(int left, int top, int right, int bottom, Window& window
     if (title && title[0]) {
         int length = static_cast<int>(std::strlen(title));
         int start = left + 1 + (right - left - 1 - length) / 2;
-        for (int i = 0; i < length; ++i) put_screen_cell(start + i, top, static_cast<unsigned char>(title[i]));
+        // A title wider than the window is cut to it: closing puts back only the rectangle.
+        for (int i = 0; i < length; ++i)
+            if (start + i >= left && start + i <= right)
+                put_screen_cell(start + i, top, static_cast<unsigned char>(title[i]));
     }
 
     set_foreground(0);

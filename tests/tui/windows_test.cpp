@@ -77,6 +77,20 @@ TEST_F(WindowsTest, TitlesAreCentredWithTruncationOrStartRightAfterTheCorner) {
     }
 }
 
+TEST_F(WindowsTest, ATitleWiderThanItsWindowIsCutToTheWindowAndLeavesNothingBehind) {
+    fill_screen();
+    ScreenCell before[SCREEN_ROWS][MAX_SCREEN_COLUMNS];
+    std::memcpy(before, console_screen, sizeof before);
+    Window w;
+    // Centring puts "abcdefgh" at columns 9 to 16 of a window from 10 to 14.
+    open_framed_window(10, 5, 14, 7, w, "abcdefgh", DIALOG_BACKGROUND);
+    EXPECT_EQ(headless::row_text(5, 10, 14), "bcdef");
+    EXPECT_EQ(headless::char_at_cell(9, 5), before[4][8].character);
+    EXPECT_EQ(headless::char_at_cell(15, 5), before[4][14].character);
+    close_window(w);
+    EXPECT_TRUE(screen_equals(before));
+}
+
 TEST_F(WindowsTest, NestedWindowsGiveBackTheScreenAndTheViewport) {
     fill_screen();
     set_viewport(3, 2, 30, 20);
