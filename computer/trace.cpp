@@ -37,7 +37,6 @@ void trace_square(int x, int y, float score, int tag_weight, float neighbour_wei
     }
     Viewport saved;
     save_viewport_full(saved);
-    set_viewport(1, 1, screen_columns(), SCREEN_ROWS);
     move_cursor(x, y);
     set_background(player[square_owner(x, y)].colour_unconquered);
     set_foreground(trace_colour(v));
