@@ -111,11 +111,8 @@ void open_framed_window(int left, int top, int right, int bottom, Window& window
     }
 
     set_foreground(0);
-    if (right - left >= 2 && bottom - top >= 2) {
-        set_viewport(left + 1, top + 1, right - 1, bottom - 1);
-        clear_viewport();
-    }
     set_viewport(left, top, right, bottom);
+    clear_window_interior();
 }
 
 void clear_window_interior() {
