@@ -6,7 +6,6 @@
 #include "tui/console.h"
 #include "tui/cp437.h"
 #include "tui/key_input.h"
-#include "tui/keyboard.h"
 
 float boss_table[7][7];
 
@@ -44,11 +43,6 @@ void fill_first_row(int i) {
     }
 }
 
-void wait_for_one_key() {
-    while (!key_available()) wait_for_key_or(1000, true);
-    if (read_console_key() == 0) read_console_key();
-}
-
 }  // namespace
 
 int factorial(int n) { return n <= 0 ? 1 : static_cast<int16_t>(n * factorial(n - 1)); }
@@ -80,7 +74,7 @@ void show_boss_screen() {
         for (int j = 5; j >= 1; --j) boss_table[j][i] = boss_table[j][i] + boss_table[j + 1][i];
     for (int i = 1; i <= 6; ++i) print_table_row(16 + i, i);
 
-    wait_for_one_key();
+    read_keystroke();
 
     set_text_mode(before.mode);
     set_viewport(before.left, before.top, before.right, before.bottom);
