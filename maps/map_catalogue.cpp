@@ -181,9 +181,7 @@ int choose_map_dialog() {
 
 void save_map_action(char* buffer) {
     if (ask_file_name(buffer) != 1) return;
-    char file_name[CATALOGUE_NAME_SIZE];
-    std::snprintf(file_name, sizeof file_name, "%.8s%s", buffer, MAP_EXTENSION);
-    if (save_map(file_name) == 1) show_message("OK", 0.0f);
+    if (save_map(map_file_name(buffer).c_str()) == 1) show_message("OK", 0.0f);
 }
 
 void reset_map_catalogue() {

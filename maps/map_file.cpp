@@ -272,6 +272,8 @@ int pack_pair(int x, int y) {
 
 int find_map_file(const char* name, std::string& path) { return lookup(name, path, 1); }
 
+std::string map_file_name(const char* name) { return std::string(name, strnlen(name, 8)) + MAP_EXTENSION; }
+
 int parse_map_file(const uint8_t* bytes, size_t size, MapImage& map) {
     // The text as a reader of text files sees it: no carriage returns, and
     // nothing after the end-of-file byte.

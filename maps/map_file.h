@@ -23,6 +23,10 @@ int check_stream(FILE* stream);
 // The stored grid byte of the squares (x, y) and (x + 1, y).
 int pack_pair(int x, int y);
 
+// The file name of the map called name: its first 8 characters and the
+// extension.
+std::string map_file_name(const char* name);
+
 // The regular, readable file of the current directory whose name is name
 // regardless of letter case, the exact spelling first. 1 and its name in
 // path when there is one.

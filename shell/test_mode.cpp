@@ -21,11 +21,7 @@ int16_t test_colours[MAX_PLAYERS + 1];
 
 namespace {
 
-int load_test_map(const char* name) {
-    char file_name[16];
-    std::snprintf(file_name, sizeof file_name, "%s%s", name, MAP_EXTENSION);
-    return load_map(file_name);
-}
+int load_test_map(const char* name) { return load_map(map_file_name(name).c_str()); }
 
 void begin_run() {
     game.test_run_active = 1;
