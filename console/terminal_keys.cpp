@@ -276,15 +276,7 @@ KeyDecode decode_text(const unsigned char* b, int n, bool complete, int& used, i
 
 }  // namespace
 
-int cp437_from_unicode(char32_t cp) {
-    if (cp < 0x80) return static_cast<int>(cp);
-    for (int i = 128; i < 256; ++i)
-        if (cp437::UNICODE[i] == cp) return i;
-    for (int i = 1; i < 32; ++i)
-        if (cp437::UNICODE[i] == cp) return i;
-    if (cp == 0x2302) return 127;
-    return -1;
-}
+int cp437_from_unicode(char32_t cp) { return cp437::code_of(cp); }
 
 void clear_key_sequences() { key_sequences.clear(); }
 

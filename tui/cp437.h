@@ -70,15 +70,22 @@ consteval std::size_t converted_length(const char8_t* s, std::size_t n) {
     return out;
 }
 
-consteval char from_unicode(char32_t cp) {
-    // ASCII maps to itself (control codes included, so "\n" survives).
-    if (cp < 0x80) return static_cast<char>(cp);
+// The CP437 code of a Unicode character, -1 when it has none. ASCII maps to
+// itself (control codes included, so "\n" survives).
+constexpr int code_of(char32_t cp) {
+    if (cp < 0x80) return static_cast<int>(cp);
     for (int i = 128; i < 256; ++i)
-        if (UNICODE[i] == cp) return static_cast<char>(i);
+        if (UNICODE[i] == cp) return i;
     for (int i = 1; i < 32; ++i)
-        if (UNICODE[i] == cp) return static_cast<char>(i);
+        if (UNICODE[i] == cp) return i;
     if (cp == 0x2302) return 127;
-    throw "character has no CP437 form";  // a compile-time error, never thrown at run time
+    return -1;
+}
+
+consteval char from_unicode(char32_t cp) {
+    int code = code_of(cp);
+    if (code < 0) throw "character has no CP437 form";  // a compile-time error, never thrown at run time
+    return static_cast<char>(code);
 }
 
 template <std::size_t N>
