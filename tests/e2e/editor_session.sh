@@ -58,14 +58,6 @@ row_is() {
   done
   e2e_fail "row $1 is '$(row "$1")', not '$2'"
 }
-tmux_wait_for_gone() {
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    grep -qF -- "$1" <<<"$(tmux_cells)" || return 0
-    sleep 0.05
-  done
-  e2e_fail "the screen kept showing: $1"
-}
 # squares GLYPH... : forty cells, water unless given as COLUMN=GLYPH.
 squares() {
   local -A at=()

@@ -28,7 +28,7 @@ SCRIPT
   E2E_ROWS=24
   tmux_start bash "$E2E_DIR/run.sh"
   tmux_wait_for_raw "80 x 25"
-  tmux_screen | grep -qF "(80 x 24)" || e2e_fail "the note does not give the size now"
+  grep -qF "(80 x 24)" <<<"$(tmux_screen)" || e2e_fail "the note does not give the size now"
   tmux_resize 80 25
   tmux_wait_for " Keppu - The Game "
   for text in "Versio 1.0" "Tehty pitkinä talvi-iltoina" "Onnea valloitusretkille!"; do
@@ -39,10 +39,7 @@ SCRIPT
   tmux_wait_for "Toiminta       Asetukset       Apua"
   # Peli, the first item of the first pull-down, once the bar takes keys:
   # then its current title is highlighted.
-  for ((tries = 0; tries < 100; tries++)); do
-    [[ $(tmux_cell_colour 3 3) != "$(tmux_cell_colour 3 18)" ]] && break
-    sleep 0.05
-  done
+  tmux_wait_menu_bar
   tmux_keys Enter
   tmux_wait_for "║ Peli"
   tmux_keys Enter
@@ -50,16 +47,13 @@ SCRIPT
   sleep 0.3
   [[ $(tmux_format '#{window_bell_flag}') == 0 ]] || e2e_fail "$device: a bell before any warning"
   tmux_type "z"
-  sleep 1
+  sleep 1  # the siren ends before the next key; keys typed during it are dropped
   bell=$(tmux_format '#{window_bell_flag}')
-  tmux_screen | grep -qi "alsa" && e2e_fail "$device: ALSA's words on the screen"
+  grep -qi "alsa" <<<"$(tmux_screen)" && e2e_fail "$device: ALSA's words on the screen"
   # The game goes on: Esc back to the menu, Esc and q to quit.
   tmux_keys Escape
   tmux_wait_for "Toiminta       Asetukset       Apua"
-  for ((tries = 0; tries < 100; tries++)); do
-    [[ $(tmux_cell_colour 3 3) != "$(tmux_cell_colour 3 18)" ]] && break
-    sleep 0.05
-  done
+  tmux_wait_menu_bar
   tmux_keys Escape
   tmux_wait_for "Paina Q lopettaaksesi peli"
   tmux_type "q"

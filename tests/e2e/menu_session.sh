@@ -45,26 +45,6 @@ echo "shell done"
 sleep 30
 SCRIPT
 
-# tmux_wait_for_gone TEXT: until the cells no longer show TEXT.
-tmux_wait_for_gone() {
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    grep -qF -- "$1" <<<"$(tmux_cells)" || return 0
-    sleep 0.05
-  done
-  e2e_fail "the screen kept showing: $1"
-}
-
-# Until the title of the open pull-down is highlighted: the menu bar waits.
-wait_for_menu_bar() {
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    [[ $(tmux_cell_colour 3 3) != "$(tmux_cell_colour 3 18)" ]] && return 0
-    sleep 0.05
-  done
-  e2e_fail "the menu bar never took the keys"
-}
-
 tmux_start bash "$E2E_DIR/run.sh"
 trap 'tmux_stop; rm -rf "$E2E_DIR"' EXIT
 
@@ -75,7 +55,7 @@ for text in "Keppu - The Game" "Versio 1.0" "Tehty pitkinä talvi-iltoina" "Onne
 done
 tmux_wait_for "Toiminta       Asetukset       Apua"
 tmux_wait_for "Eka"
-wait_for_menu_bar
+tmux_wait_menu_bar
 
 # Each pull-down, Right past the last one back to the first.
 tmux_keys Enter
@@ -124,7 +104,7 @@ row10=$(tmux_cells | sed -n 10p)
 
 # Back to the menu; Talleta kartta under a new name; "OK" until a key.
 tmux_keys Escape
-wait_for_menu_bar
+tmux_wait_menu_bar
 tmux_keys Enter Down Down Down Down Enter
 tmux_wait_for "Tiedosto:"
 tmux_type "uusi"
@@ -143,7 +123,7 @@ tmux_keys Escape
 tmux_wait_for "Paina Q lopettaaksesi peli"
 tmux_type "x"
 tmux_wait_for_gone "Paina Q"
-wait_for_menu_bar
+tmux_wait_menu_bar
 tmux_keys Escape
 tmux_wait_for "Paina Q lopettaaksesi peli"
 tmux_type "q"

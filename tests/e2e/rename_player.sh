@@ -5,15 +5,13 @@ keppu=$1
 source "$(dirname "$0")/lib/tmux.sh"
 
 tmux_start "$keppu"
-tmux_wait_for "Keppu - The Game"
-# The start-up messages each wait for a key; a key at the menu bar that
-# means nothing there is thrown away.
-for ((i = 0; i < 20; i++)); do
-  if tmux_cells | grep -qF "Toiminta"; then break; fi
+# The start-up messages each wait for a key; then the first map grows and
+# the menu bar takes keys.
+for text in "Keppu - The Game" "Versio 1.0" "Tehty pitkinä talvi-iltoina" "Onnea valloitusretkille!"; do
+  tmux_wait_for " $text "
   tmux_keys Space
-  sleep 0.3
 done
-tmux_wait_for "Toiminta"
+tmux_wait_menu_bar
 
 tmux_keys Right Enter
 tmux_wait_for "Pelaajien tiedot"
@@ -27,14 +25,11 @@ tmux_keys Enter
 tmux_wait_for " 1 Matti    Punainen"
 
 tmux_keys Escape Escape
-for ((i = 0; i < 100; i++)); do
-  tmux_cells | grep -qF "Liitot:" || break
-  sleep 0.05
-done
+tmux_wait_for_gone "Liitot:"
 status=$(tmux_cells | sed -n 2p)
 [[ $status == *Matti* ]] || e2e_fail "the status panel does not name Matti: '$status'"
 [[ $status != *Punainen* ]] || e2e_fail "the old name is still on the status panel"
-tmux_cells | grep -qF "Liitot:" && e2e_fail "the player table did not close"
+grep -qF "Liitot:" <<<"$(tmux_cells)" && e2e_fail "the player table did not close"
 
 tmux_keys Escape
 tmux_wait_for "Paina Q"

@@ -38,12 +38,7 @@ tmux_start "$keppu"
 tmux_wait_for "Keppu - The Game"
 # The information messages each wait for a key; keys typed while the first
 # map grows are thrown away, so Enter is pressed until the pull-down opens.
-for ((i = 0; i < 60; i++)); do
-  if grep -qF "Piirrä kartta" <<<"$(tmux_cells)"; then break; fi
-  tmux_keys Enter
-  sleep 0.3
-done
-tmux_wait_for "Piirrä kartta"
+tmux_press_until "Piirrä kartta" Enter 60
 
 # Asetukset, Konepelin viive: 0 ms.
 tmux_keys Right
@@ -53,7 +48,7 @@ tmux_wait_for "Viive millisekunteina:"
 tmux_keys C-End
 tmux_type "0"
 tmux_keys Enter
-sleep 0.3
+tmux_wait_for_gone "Viive millisekunteina:"
 
 # Toiminta, Testaus, Testiajo, Aloita uusi, the map "duel".
 tmux_keys Left

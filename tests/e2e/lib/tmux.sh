@@ -4,6 +4,7 @@
 #   source "$(dirname "$0")/lib/tmux.sh"
 #   tmux_start "$keppu"               # 80 x 25, tmux-256color
 #   tmux_wait_for "Keppu - The Game"  # the text as the game's cells hold it
+#   tmux_wait_for_gone " Peli "       # until the cells no longer show it
 #   tmux_keys F1 C-Left Enter         # tmux key names
 #   tmux_type "abc"                   # literal text, UTF-8
 #   tmux_cells                        # the screen, one cell per character
@@ -152,6 +153,39 @@ tmux_wait_for_raw() {
     sleep 0.05
   done
   e2e_fail "the terminal never showed: $text"
+}
+
+# tmux_wait_for_gone TEXT [SECONDS]: until the cells no longer show TEXT.
+tmux_wait_for_gone() {
+  local text=$1 seconds=${2:-5} tries
+  for ((tries = 0; tries < seconds * 20; tries++)); do
+    grep -qF -- "$text" <<<"$(tmux_cells)" || return 0
+    sleep 0.05
+  done
+  e2e_fail "the screen kept showing: $text"
+}
+
+# tmux_wait_menu_bar [SECONDS]: until the menu bar takes keys, that is until
+# the title of its open pull-down (row 3) is highlighted.
+tmux_wait_menu_bar() {
+  local seconds=${1:-5} tries
+  for ((tries = 0; tries < seconds * 20; tries++)); do
+    [[ $(tmux_cell_colour 3 3) != "$(tmux_cell_colour 3 18)" ]] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the menu bar never took the keys"
+}
+
+# tmux_press_until TEXT KEY [TRIES]: presses KEY every 0.3 s until the cells
+# show TEXT, for screens that throw keys away while they are busy.
+tmux_press_until() {
+  local text=$1 key=$2 tries=${3:-20} i
+  for ((i = 0; i < tries; i++)); do
+    grep -qF -- "$text" <<<"$(tmux_cells)" && return 0
+    tmux_keys "$key"
+    sleep 0.3
+  done
+  tmux_wait_for "$text"
 }
 
 # tmux_wait_dead [SECONDS]: until the program in the pane has ended.
