@@ -2,7 +2,7 @@
 # The first map of a run: in an empty folder the four information messages
 # and then a random map that grows on the screen; beside a logo1.map (in any
 # letter case) that map; beside a damaged one the error and a random map.
-# No pipefail: the library's waits pipe the screen into grep -q, which may close early.
+# No pipefail: counting finds no land at first, and grep -o then fails.
 set -eu
 keppu=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source "$(dirname "$0")/lib/tmux.sh"

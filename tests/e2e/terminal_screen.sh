@@ -38,8 +38,8 @@ expect_row 1 "keyecho: näppäimiä, Ctrl-C lopettaa" "narrow text"
 # 80 x 24 is one row short: the note, then the screen again once it fits.
 tmux_resize 80 24
 tmux_wait_for_raw "80 x 25"
-tmux_screen | grep -qF "(80 x 24)" || e2e_fail "the note does not say the size now"
-tmux_screen | grep -qF "keyecho" && e2e_fail "the screen shows through the note"
+grep -qF "(80 x 24)" <<<"$(tmux_screen)" || e2e_fail "the note does not say the size now"
+grep -qF "keyecho" <<<"$(tmux_screen)" && e2e_fail "the screen shows through the note"
 # A burst of resizes while the program runs.
 for size in "70 20" "90 30" "39 25" "100 40" "80 25"; do
   read -r c r <<<"$size"
