@@ -205,15 +205,13 @@ void change_turn() {
     clear_all_marks();
     for (int p = 1; p <= MAX_PLAYERS; ++p) game.pocket_flag[p] = 0;
 
-    Viewport caller;
-    query_viewport(caller);
+    // Closing the window puts the caller's viewport back.
     Window window;
     show_turn_change_window(window);
     for (int i = 1; i <= game.player_count; ++i)
         if (i != game.current_player) flood_from_base(i);
     mark_pockets();
     close_window(window);
-    restore_viewport(caller);
 
     divide_pockets();
     refresh_stale_ai_tags();
