@@ -8,6 +8,7 @@
 
 #include "maps/map_file.h"
 #include "tui/key_input.h"
+#include "tui/keyboard.h"
 #include "tui/map_directory.h"
 #include "tui/menus.h"
 #include "tui/messages.h"
@@ -136,7 +137,7 @@ int choose_map_dialog() {
             }
             break;  // load_map has reported the failure
         }
-        case 72:
+        case SCAN_UP:
             if (first_visible_map > 0) {
                 --first_visible_map;
                 fill_map_list(first_visible_map);
@@ -146,7 +147,7 @@ int choose_map_dialog() {
                 flush_keyboard();
             }
             break;
-        case 80:
+        case SCAN_DOWN:
             if (first_visible_map < last_first) {
                 ++first_visible_map;
                 fill_map_list(first_visible_map);
@@ -156,7 +157,7 @@ int choose_map_dialog() {
                 flush_keyboard();
             }
             break;
-        case 73:
+        case SCAN_PGUP:
             if (first_visible_map > 0) {
                 first_visible_map = static_cast<int16_t>(clamp(first_visible_map - map_list_rows, 0, last_first));
                 fill_map_list(first_visible_map);
@@ -165,7 +166,7 @@ int choose_map_dialog() {
             }
             redraw_items();
             break;
-        case 81:
+        case SCAN_PGDN:
             if (first_visible_map < last_first) {
                 first_visible_map = static_cast<int16_t>(clamp(first_visible_map + map_list_rows, 0, last_first));
                 fill_map_list(first_visible_map);
