@@ -13,6 +13,7 @@
 #include "shell/test_mode.h"
 #include "tui/helpers.h"
 #include "tui/key_input.h"
+#include "tui/keyboard.h"
 #include "tui/menus.h"
 #include "tui/messages.h"
 #include "tui/windows.h"
@@ -126,8 +127,8 @@ int run_pull_down() {
                 close_window(window);
                 return CONTROL_MENU;
             }
-            if (c == 75 || c == 77) {
-                step_menu_bar(c == 75 ? -1 : +1);
+            if (c == SCAN_LEFT || c == SCAN_RIGHT) {
+                step_menu_bar(c == SCAN_LEFT ? -1 : +1);
                 close_window(window);
                 break;  // the neighbouring pull-down opens
             }
@@ -143,6 +144,8 @@ int main_menu() {
     for (;;) {
         draw_menu_titles(1);
         for (bool waiting = true; waiting;) {
+            // The code byte decides, ordinary or extended alike: K and M
+            // step the bar as Left and Right do.
             int code = 0;
             read_key(code);
             switch (code) {
@@ -150,19 +153,19 @@ int main_menu() {
                 redraw_all();
                 waiting = false;
                 break;
-            case 13: {
+            case KEY_ENTER: {
                 int r = run_pull_down();
                 draw_menu_titles(0);
                 return r;
             }
-            case 27:
+            case KEY_ESC:
                 if (confirm_quit()) {
                     draw_menu_titles(0);
                     return CONTROL_EXIT;
                 }
                 break;
-            case 75: step_menu_bar(-1); break;
-            case 77: step_menu_bar(+1); break;
+            case SCAN_LEFT: step_menu_bar(-1); break;
+            case SCAN_RIGHT: step_menu_bar(+1); break;
             default: flush_keyboard(); break;
             }
         }
