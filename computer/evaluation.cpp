@@ -1,5 +1,7 @@
 #include "computer/evaluation.h"
 
+#include <utility>
+
 #include "board/board.h"
 #include "computer/ai_tags.h"
 #include "computer/square_score.h"
@@ -11,13 +13,6 @@ Evaluation evaluation;
 namespace {
 
 constexpr float NO_SCORE = -999.0f;
-
-template <typename T>
-void exchange(T& a, T& b) {
-    T t = a;
-    a = b;
-    b = t;
-}
 
 }  // namespace
 
@@ -41,8 +36,8 @@ void offer_attack_square(int x, int y, float score) {
     computer_draw_order[last] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
     // Strictly greater only: among equal scores the square met first stays ahead.
     for (int i = last; i > 0 && e.attack_score[i] > e.attack_score[i - 1]; --i) {
-        exchange(e.attack_score[i], e.attack_score[i - 1]);
-        exchange(computer_draw_order[i], computer_draw_order[i - 1]);
+        std::swap(e.attack_score[i], e.attack_score[i - 1]);
+        std::swap(computer_draw_order[i], computer_draw_order[i - 1]);
     }
 }
 
@@ -51,7 +46,7 @@ void offer_defence_square(int x, int y, float score) {
     if (score > d[DEFENCE_SQUARES].score)
         d[DEFENCE_SQUARES] = {score, static_cast<int16_t>(x), static_cast<int16_t>(y)};
     for (int i = DEFENCE_SQUARES; i >= 2; --i)
-        if (d[i].score > d[i - 1].score) exchange(d[i], d[i - 1]);
+        if (d[i].score > d[i - 1].score) std::swap(d[i], d[i - 1]);
 }
 
 void offer_guerrilla_target(int x, int y, float score) {
