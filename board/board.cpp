@@ -1,6 +1,7 @@
 #include "board/board.h"
 
 #include <cstring>
+#include <utility>
 
 #include "tui/cp437.h"
 #include "tui/messages.h"
@@ -176,23 +177,11 @@ void remove_player_slot(int p) {
 }
 
 void swap_player_slots(int a, int b) {
-    PlayerSlot t = player[a];
-    player[a] = player[b];
-    player[b] = t;
-    for (int j = 1; j <= MAX_PLAYERS; ++j) {
-        int16_t r = allied[a][j];
-        allied[a][j] = allied[b][j];
-        allied[b][j] = r;
-    }
-    for (int j = 1; j <= MAX_PLAYERS; ++j) {
-        int16_t c = allied[j][a];
-        allied[j][a] = allied[j][b];
-        allied[j][b] = c;
-    }
+    std::swap(player[a], player[b]);
+    for (int j = 1; j <= MAX_PLAYERS; ++j) std::swap(allied[a][j], allied[b][j]);
+    for (int j = 1; j <= MAX_PLAYERS; ++j) std::swap(allied[j][a], allied[j][b]);
     for_each_square([a, b](Square& s) {
-        uint16_t c = s.ai_cell[a];
-        s.ai_cell[a] = s.ai_cell[b];
-        s.ai_cell[b] = c;
+        std::swap(s.ai_cell[a], s.ai_cell[b]);
         if (s.owner == a) s.owner = static_cast<int16_t>(b);
         else if (s.owner == b) s.owner = static_cast<int16_t>(a);
     });
