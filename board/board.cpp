@@ -27,10 +27,6 @@ const char* const default_names[MAX_PLAYERS + 1] = {
     "", "Punainen", "Sininen", "Vihreä"_cp, "Violetti",
 };
 
-const char* const names_by_colour[16] = {
-    "", "Sininen", "Vihreä"_cp, "", "Punainen", "Violetti", "", "", "", "", "", "", "", "", "", "",
-};
-
 int on_board(int x, int y) {
     return x >= BOARD_MIN_X && x <= BOARD_MAX_X && y >= BOARD_MIN_Y && y <= BOARD_MAX_Y;
 }

@@ -105,8 +105,6 @@ inline constexpr Direction DIRECTIONS[8] = {
 extern const BoardPoint default_bases[MAX_PLAYERS + 1][MAX_PLAYERS + 1];
 extern const int16_t default_colours[MAX_PLAYERS + 1][2];  // unconquered, conquered
 extern const char* const default_names[MAX_PLAYERS + 1];
-// The same names by unconquered colour value (1, 2, 4, 5); others empty.
-extern const char* const names_by_colour[16];
 
 int on_board(int x, int y);
 int square_owner(int x, int y);
