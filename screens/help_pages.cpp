@@ -7,6 +7,7 @@
 #include "tui/cp437.h"
 #include "tui/helpers.h"
 #include "tui/key_input.h"
+#include "tui/keyboard.h"
 #include "tui/windows.h"
 
 // Every page has all its 19 lines written out, empty ones as "", so that a
@@ -230,13 +231,13 @@ void show_help(int topic) {
         // a paging key pages as well.
         int next = page;
         switch (code) {
-        case 27: close_window(window); return;
-        case 71: next = 1; break;
-        case 72:
-        case 73: next = page > 1 ? page - 1 : page; break;
-        case 79: next = t.page_count; break;
-        case 80:
-        case 81: next = page < t.page_count ? page + 1 : page; break;
+        case KEY_ESC: close_window(window); return;
+        case SCAN_HOME: next = 1; break;
+        case SCAN_UP:
+        case SCAN_PGUP: next = page > 1 ? page - 1 : page; break;
+        case SCAN_END: next = t.page_count; break;
+        case SCAN_DOWN:
+        case SCAN_PGDN: next = page < t.page_count ? page + 1 : page; break;
         default: break;
         }
         if (next != page) {
