@@ -3,7 +3,6 @@
 
 inline constexpr int HELP_LINES_PER_PAGE = 19;
 inline constexpr int HELP_MAX_PAGES = 5;
-inline constexpr int HELP_LINE_LENGTH = 36;
 
 struct HelpTopic {
     const char* title;
