@@ -2,7 +2,6 @@
 // pass, the classification of a whole board, and whole games.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -12,6 +11,7 @@
 #include "computer/self_play.h"
 #include "console/headless.h"
 #include "maps/map_generator.h"
+#include "rules/program.h"
 #include "rules/program_state.h"
 #include "tui/random.h"
 
@@ -25,15 +25,8 @@ void four_player_map(uint32_t seed) {
     reset_program_state();
     headless::start();
     game.player_count = 4;
-    for (int i = 1; i <= MAX_PLAYERS; ++i) {
-        for (int j = 1; j <= MAX_PLAYERS; ++j) allied[i][j] = i == j;
-        player[i].base_x = default_bases[4][i].x;
-        player[i].base_y = default_bases[4][i].y;
-        player[i].colour_unconquered = default_colours[i][0];
-        player[i].colour_conquered = default_colours[i][1];
-        player[i].player_type = 6;
-        std::snprintf(player[i].name, sizeof player[i].name, "%s", default_names[i]);
-    }
+    set_default_slots();
+    for (int i = 1; i <= MAX_PLAYERS; ++i) player[i].player_type = 6;
     seed_random(seed);
     generate_random_map();
     // Some conquered land near every base, as in a game under way.

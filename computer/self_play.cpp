@@ -1,12 +1,12 @@
 #include "computer/self_play.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "board/board.h"
 #include "console/headless.h"
 #include "maps/map_generator.h"
 #include "rules/game_loop.h"
+#include "rules/program.h"
 #include "rules/program_state.h"
 #include "tui/keyboard.h"
 #include "tui/random.h"
@@ -31,16 +31,8 @@ void quiet_end() { headless::key(KEY_ESC); }
 
 void set_up_slots(const SelfPlayGame& setup) {
     game.player_count = static_cast<int16_t>(setup.player_count);
-    for (int i = 1; i <= MAX_PLAYERS; ++i) {
-        for (int j = 1; j <= MAX_PLAYERS; ++j) allied[i][j] = i == j;
-        PlayerSlot& p = player[i];
-        p.base_x = default_bases[setup.player_count][i].x;
-        p.base_y = default_bases[setup.player_count][i].y;
-        p.colour_unconquered = default_colours[i][0];
-        p.colour_conquered = default_colours[i][1];
-        p.player_type = static_cast<int16_t>(i <= setup.player_count ? setup.strength[i] : 0);
-        std::snprintf(p.name, sizeof p.name, "%s", default_names[i]);
-    }
+    set_default_slots();
+    for (int i = 1; i <= setup.player_count; ++i) player[i].player_type = static_cast<int16_t>(setup.strength[i]);
 }
 
 uint64_t hash_board() {

@@ -19,9 +19,6 @@
 #include "tui/messages.h"
 #include "tui/random.h"
 
-namespace {
-
-// Every slot back to its default, whatever player_count is.
 void set_default_slots() {
     for (int i = 1; i <= MAX_PLAYERS; ++i) {
         for (int j = 1; j <= MAX_PLAYERS; ++j) allied[i][j] = 0;
@@ -36,6 +33,8 @@ void set_default_slots() {
         std::snprintf(player[i].name, sizeof player[i].name, "%s", default_names[i]);
     }
 }
+
+namespace {
 
 int start_map_can_be_opened() {
     std::string path;
