@@ -97,15 +97,28 @@ void enter_terminal() {
     terminal_active = 1;
 }
 
-void on_fatal_signal(int sig) {
-    int saved_errno = errno;
-    leave_terminal();
+void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+    struct sigaction sa{};
+    sa.sa_handler = handler;
+    sa.sa_flags = flags;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, previous);
+}
+
+// Async-signal-safe: lets sig do what it does without our handler.
+void raise_as_default(int sig) {
     signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
+}
+
+void on_fatal_signal(int sig) {
+    int saved_errno = errno;
+    leave_terminal();
+    raise_as_default(sig);
     errno = saved_errno;
     _exit(128 + sig);
 }
@@ -120,17 +133,8 @@ void on_winch(int) {
 void on_tstp(int) {
     int saved_errno = errno;
     leave_terminal();
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);  // stops here until the shell continues us
-    struct sigaction sa{};
-    sa.sa_handler = on_tstp;
-    sa.sa_flags = SA_RESTART;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTSTP, &sa, nullptr);
+    raise_as_default(SIGTSTP);  // stops here until the shell continues us
+    install(SIGTSTP, on_tstp, SA_RESTART, nullptr);
     errno = saved_errno;
 }
 
@@ -143,14 +147,6 @@ void on_cont(int) {
         wake_up();
     }
     errno = saved_errno;
-}
-
-void install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
-    struct sigaction sa{};
-    sa.sa_handler = handler;
-    sa.sa_flags = flags;
-    sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, previous);
 }
 
 void install_signal_handlers() {
