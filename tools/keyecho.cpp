@@ -33,7 +33,7 @@ void draw_sample() {
         put_char(176);
     }
     set_foreground(7);
-    print_text(" %s", "\xda\xc4\xbf \xc9\xcd\xbb \xc6\xd8\xb5");
+    print_text(" %s", "┌─┐ ╔═╗ ╞╪╡"_cp);
     set_foreground(14);
     set_background(3);
     move_cursor(1, 3);
