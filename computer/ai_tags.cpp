@@ -66,7 +66,7 @@ void classify_all_squares() {
 
 void init_computer_player() {
     Window window;
-    open_framed_window(8, 12, 33, 14, window, "", 4);
+    open_framed_window(8, 12, 33, 14, window, "", MESSAGE_BACKGROUND);
     set_foreground(15);
     move_cursor(3, 2);
     print_text("%s", "Tietokonepelin alustus");
