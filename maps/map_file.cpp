@@ -76,6 +76,9 @@ int lookup(const char* name, std::string& path, int need_read) {
     return 1;
 }
 
+// The token that opens and closes a name.
+bool is_mark(const uint8_t* s, size_t n) { return n == 1 && s[0] == '"'; }
+
 // Splits one line into tokens separated by blanks.
 struct Tokens {
     const uint8_t* p;
@@ -122,7 +125,7 @@ struct Tokens {
     bool mark() {
         const uint8_t* s;
         size_t n;
-        return next(s, n) && n == 1 && s[0] == '"';
+        return next(s, n) && is_mark(s, n);
     }
 };
 
@@ -131,8 +134,6 @@ const uint8_t* find_line_end(const uint8_t* p, const uint8_t* end) {
         if (*p == LINE_FEED) return p;
     return nullptr;
 }
-
-bool is_mark(const uint8_t* s, size_t n) { return n == 1 && s[0] == '"'; }
 
 // The name between its two marks. An empty name leaves the two marks next
 // to each other; a name that is a mark itself is followed by the closing one.
