@@ -69,3 +69,8 @@ void transfer_square(int x, int y, int new_owner, int delay, int conquered) {
     refresh_ai_tags_around(x, y);
     learn_from_human_crosses(new_owner);
 }
+
+int next_hand_over_delay(int delay) {
+    int next = static_cast<int>(delay * 0.75);
+    return next < LAST_HAND_OVER_FLASH_MS ? LAST_HAND_OVER_FLASH_MS : next;
+}

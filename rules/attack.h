@@ -4,6 +4,13 @@
 // Delay per flash phase of a square conquered by a move, in milliseconds.
 inline constexpr int CONQUEST_FLASH_MS = 25;
 
+// A run of hand-overs (a surrender, a pocket's division) speeds up square
+// by square: the first flashes this slowly, each next one a quarter faster,
+// down to the last delay.
+inline constexpr int FIRST_HAND_OVER_FLASH_MS = 50;
+inline constexpr int LAST_HAND_OVER_FLASH_MS = 3;
+int next_hand_over_delay(int delay);
+
 // The cross (1..cross_count) hit by one draw, or 0 for a miss.
 int draw_lot();
 // The F1 move.

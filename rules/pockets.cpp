@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "computer/ai_tags.h"
+#include "rules/attack.h"
 #include "screens/board_display.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
@@ -18,14 +19,7 @@ namespace {
 // board square is always enough.
 BoardPoint flood_stack[BOARD_SQUARES];
 
-constexpr int FIRST_FLASH_MS = 50;
-constexpr int LAST_FLASH_MS = 3;
 constexpr float CUT_OFF_SECONDS = 2.0f;
-
-int next_flash_delay(int delay) {
-    int next = static_cast<int>(delay * 0.75);
-    return next < LAST_FLASH_MS ? LAST_FLASH_MS : next;
-}
 
 void mark_stale_around(int x, int y) {
     for (int a = 1; a <= game.player_count; ++a) {
@@ -36,7 +30,7 @@ void mark_stale_around(int x, int y) {
 
 // One division of p's pocket; given counts the squares handed over.
 int divide_pocket_counting(int p, int& given) {
-    int delay = FIRST_FLASH_MS;
+    int delay = FIRST_HAND_OVER_FLASH_MS;
     given = 0;
     int left;
     int given_in_sweep;
@@ -60,7 +54,7 @@ int divide_pocket_counting(int p, int& given) {
                 // Divided squares stay invisible to the counts until the
                 // sweep is over, so the pocket is eaten ring by ring.
                 pocket_to_ex_pocket(x, y);
-                delay = next_flash_delay(delay);
+                delay = next_hand_over_delay(delay);
                 mark_stale_around(x, y);
                 ++given_in_sweep;
             }

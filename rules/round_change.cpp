@@ -28,14 +28,12 @@ void announce_surrender(int b) {
 
 void surrender(int a, int b) {
     announce_surrender(b);
-    // The hand-over speeds up square by square.
-    int delay = 50;
+    int delay = FIRST_HAND_OVER_FLASH_MS;
     for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) {
         for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
             if (square_owner(x, y) != b) continue;
             transfer_square(x, y, a, delay, 0);
-            delay = static_cast<int>(delay * 0.75);
-            if (delay < 3) delay = 3;
+            delay = next_hand_over_delay(delay);
         }
     }
     int bx = player[b].base_x, by = player[b].base_y;
