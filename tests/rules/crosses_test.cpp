@@ -16,20 +16,14 @@ namespace {
 //   8:  .  .  .  .  .  2     player 2's base at 15,8
 class CrossTest : public GameTest {
 protected:
-    int cursor_x = 10, cursor_y = 6;
+    ScriptCursor cursor{10, 6};
 
     void standard_board() {
         players({{10, 6}, {15, 8}});
         paint(10, 6, {"1A22.2", "112222", ".....2"});
         redraw_all();
     }
-    // Walks from where the previous Enter left the cursor.
-    void enter_at(int x, int y) {
-        walk(x - cursor_x, y - cursor_y);
-        headless::key(KEY_ENTER);
-        cursor_x = x;
-        cursor_y = y;
-    }
+    void enter_at(int x, int y) { cursor.enter_at(x, y); }
     void play() {
         headless::key(KEY_ESC);
         EXPECT_EQ(run_game_loop(), CONTROL_MENU);
@@ -62,8 +56,7 @@ TEST_F(CrossTest, EachRefusalHasItsMessageAndEachAcceptanceItsKind) {
         SCOPED_TRACE(c.what);
         reset_program_state();
         headless::start();
-        cursor_x = 10;
-        cursor_y = 6;
+        cursor = {10, 6};
         standard_board();
         player[2].base_x = static_cast<int16_t>(c.base2_x);
         player[2].base_y = static_cast<int16_t>(c.base2_y);
@@ -92,7 +85,7 @@ TEST_F(CrossTest, ASeventhCrossIsRefused) {
     paint(10, 17, {"1111111"});
     paint(30, 17, {"2"});
     redraw_all();
-    cursor_y = 17;
+    cursor.y = 17;
     for (int x = 10; x <= 16; ++x) enter_at(x, 17);
     expect_help("Rasteja jo 6");
     play();

@@ -90,6 +90,21 @@ inline void walk(int dx, int dy) {
     for (; dy < 0; ++dy) headless::key(ext(SCAN_UP));
 }
 
+// Where the keys scripted so far leave the board cursor, so that the next
+// keys walk on from there.
+struct ScriptCursor {
+    int x, y;
+    void go(int to_x, int to_y) {
+        walk(to_x - x, to_y - y);
+        x = to_x;
+        y = to_y;
+    }
+    void enter_at(int to_x, int to_y) {
+        go(to_x, to_y);
+        headless::key(KEY_ENTER);
+    }
+};
+
 inline std::string screen_row(int y) { return headless::row_text(y); }
 
 inline bool row_has(int y, const std::string& text) {

@@ -141,16 +141,10 @@ TEST_F(GameLoopTest, TwoHumansPlayAWholeGameToItsEnd) {
     paint(10, 5, {"..2..", "11222"});
     redraw_all();
     seed_random(26);  // the draws replay the same on every run
-    int cursor_x = 10, cursor_y = 6;
-    auto go = [&](int x, int y) {
-        walk(x - cursor_x, y - cursor_y);
-        cursor_x = x;
-        cursor_y = y;
-    };
-    auto new_turn_at = [&](int x, int y) {
-        cursor_x = x;
-        cursor_y = y;
-    };
+    ScriptCursor cursor{10, 6};
+    auto go = [&](int x, int y) { cursor.go(x, y); };
+    // A new turn puts the cursor on the mover's base.
+    auto new_turn_at = [&](int x, int y) { cursor = {x, y}; };
 
     // Round 1. Player 1 defends 11,6.
     go(11, 6);

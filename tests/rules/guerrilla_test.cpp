@@ -13,36 +13,53 @@ namespace {
 //   6:  1  A  2  2      player 2's base at 13,6
 //   7:  1  1  2  2
 //   8:  1  1  .  2
-class GuerrillaTest : public GameTest {
-protected:
-    int cursor_x = 10, cursor_y = 6;
-
-    void board() {
-        players({{10, 6}, {13, 6}});
-        paint(10, 6, {"1A22", "1122", "11.2"});
-        redraw_all();
-    }
-    void enter_at(int x, int y) {
-        walk(x - cursor_x, y - cursor_y);
-        headless::key(KEY_ENTER);
-        cursor_x = x;
-        cursor_y = y;
-    }
-    void restart() {
-        reset_program_state();
-        headless::start();
-        cursor_x = 10;
-        cursor_y = 6;
-        board();
-    }
-};
-
 struct Refusal {
     const char* what;
     std::vector<std::pair<int, int>> crosses;
     int tries_left;
     int computer;
     const char* message;
+};
+
+class GuerrillaTest : public GameTest {
+protected:
+    ScriptCursor cursor{10, 6};
+
+    void board() {
+        players({{10, 6}, {13, 6}});
+        paint(10, 6, {"1A22", "1122", "11.2"});
+        redraw_all();
+    }
+    void enter_at(int x, int y) { cursor.enter_at(x, y); }
+    // The crosses of the case, then its move by key (or, for a computer
+    // player, called as the computer would): refused with its message and
+    // nothing taken, the turn still the mover's.
+    void refuse(const Refusal& c, int move_scan, void (*move)()) {
+        restart();
+        for (auto [x, y] : c.crosses) enter_at(x, y);
+        game.tries_left = static_cast<int16_t>(c.tries_left);
+        if (c.computer) {
+            // Crosses placed as a human; then the move as a computer's.
+            headless::key(KEY_ESC);
+            run_game_loop();
+            player[1].player_type = static_cast<int16_t>(c.computer);
+            expect_help(c.message);
+            move();
+        } else {
+            headless::key(ext(move_scan));
+            expect_help(c.message);
+            headless::key(KEY_ESC);
+            run_game_loop();
+        }
+        EXPECT_EQ(game.current_player, 1);
+        EXPECT_EQ(game.cross_count, static_cast<int>(c.crosses.size()));
+    }
+    void restart() {
+        reset_program_state();
+        headless::start();
+        cursor = {10, 6};
+        board();
+    }
 };
 
 TEST_F(GuerrillaTest, TheGuerrillaAttackRefusesInTableOrder) {
@@ -58,24 +75,7 @@ TEST_F(GuerrillaTest, TheGuerrillaAttackRefusesInTableOrder) {
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
-        restart();
-        for (auto [x, y] : c.crosses) enter_at(x, y);
-        game.tries_left = static_cast<int16_t>(c.tries_left);
-        if (c.computer) {
-            // Crosses placed as a human; then the move as a computer's.
-            headless::key(KEY_ESC);
-            run_game_loop();
-            player[1].player_type = static_cast<int16_t>(c.computer);
-            expect_help(c.message);
-            guerrilla_attack();
-        } else {
-            headless::key(ext(SCAN_F3));
-            expect_help(c.message);
-            headless::key(KEY_ESC);
-            run_game_loop();
-        }
-        EXPECT_EQ(game.current_player, 1);
-        EXPECT_EQ(game.cross_count, static_cast<int>(c.crosses.size()));
+        refuse(c, SCAN_F3, guerrilla_attack);
         EXPECT_EQ(game.tries_left, c.tries_left);
     }
 }
@@ -138,7 +138,7 @@ TEST_F(GuerrillaTest, EnterOnSissiInTheMoveBarIsF3) {
     paint(10, 23, {"1A22"});
     paint(10, 24, {"1122"});
     redraw_all();
-    cursor_y = 24;
+    cursor.y = 24;
     enter_at(12, 24);  // a corner of conquered 11,23
     // Down into the bar at column 12 selects the attack; one right is Sissi.
     headless::keys({ext(SCAN_DOWN), ext(SCAN_RIGHT), KEY_ENTER});
@@ -166,24 +166,7 @@ TEST_F(GuerrillaTest, TheDefenceRefusesInTableOrder) {
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
-        restart();
-        for (auto [x, y] : c.crosses) enter_at(x, y);
-        game.tries_left = static_cast<int16_t>(c.tries_left);
-        if (c.computer) {
-            // Crosses placed as a human; then the move as a computer's.
-            headless::key(KEY_ESC);
-            run_game_loop();
-            player[1].player_type = static_cast<int16_t>(c.computer);
-            expect_help(c.message);
-            defence();
-        } else {
-            headless::key(ext(SCAN_F4));
-            expect_help(c.message);
-            headless::key(KEY_ESC);
-            run_game_loop();
-        }
-        EXPECT_EQ(game.current_player, 1);
-        EXPECT_EQ(game.cross_count, static_cast<int>(c.crosses.size()));
+        refuse(c, SCAN_F4, defence);
         EXPECT_EQ(is_conquered(10, 7), 0);
     }
 }
