@@ -67,10 +67,7 @@ squares() {
   printf '%s' "$out"
 }
 
-for text in "Keppu - The Game" "Versio 1.0" "Tehty pitkinä talvi-iltoina" "Onnea valloitusretkille!"; do
-  tmux_wait_for " $text "
-  tmux_keys Space
-done
+tmux_pass_information
 tmux_wait_for "Toiminta       Asetukset       Apua"
 tmux_wait_for "Eka"
 

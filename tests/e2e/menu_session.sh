@@ -49,10 +49,7 @@ tmux_start bash "$E2E_DIR/run.sh"
 trap 'tmux_stop; rm -rf "$E2E_DIR"' EXIT
 
 # The four information messages, each until a key.
-for text in "Keppu - The Game" "Versio 1.0" "Tehty pitkinä talvi-iltoina" "Onnea valloitusretkille!"; do
-  tmux_wait_for " $text "
-  tmux_keys Space
-done
+tmux_pass_information
 tmux_wait_for "Toiminta       Asetukset       Apua"
 tmux_wait_for "Eka"
 tmux_wait_menu_bar

@@ -7,10 +7,7 @@ source "$(dirname "$0")/lib/tmux.sh"
 tmux_start "$keppu"
 # The start-up messages each wait for a key; then the first map grows and
 # the menu bar takes keys.
-for text in "Keppu - The Game" "Versio 1.0" "Tehty pitkinä talvi-iltoina" "Onnea valloitusretkille!"; do
-  tmux_wait_for " $text "
-  tmux_keys Space
-done
+tmux_pass_information
 tmux_wait_menu_bar
 
 tmux_keys Right Enter

@@ -16,13 +16,7 @@ count_on_board() { board_rows | grep -o "$1" | wc -l; }
 cell_row() { tmux_cells | sed -n "${1}p"; }
 
 # The information messages, each until a key.
-pass_info() {
-  local text
-  for text in "Keppu - The Game" "Versio 1.0" "Tehty pitkinä talvi-iltoina" "Onnea valloitusretkille!"; do
-    tmux_wait_for "$text"
-    tmux_keys Enter
-  done
-}
+pass_info() { tmux_pass_information Enter; }
 
 # A map of two players: row 10 is player 1's land with its base at (5, 10);
 # row 20 from column 21 on is player 2's conquered land with its base at

@@ -207,3 +207,13 @@ tmux_wait_file() {
   done
   e2e_fail "$file never reached $lines lines"
 }
+
+# tmux_pass_information [KEY]: the four information messages of the start,
+# each waited for and then dismissed with KEY (Space unless given).
+tmux_pass_information() {
+  local key=${1:-Space} text
+  for text in "Keppu - The Game" "Versio 1.0" "Tehty pitkinä talvi-iltoina" "Onnea valloitusretkille!"; do
+    tmux_wait_for " $text "
+    tmux_keys "$key"
+  done
+}
