@@ -1,8 +1,20 @@
+#include <cstdio>
+
 #include "console/backend.h"
+#include "console/maps_folder.h"
 #include "console/terminal.h"
 #include "rules/program.h"
+#include "shell/command_line.h"
 
-int main() {
+int main(int argc, char** argv) {
+    CommandLine line = parse_command_line(argc, argv);
+    switch (line.action) {
+    case COMMAND_HELP: std::fputs(usage_text().c_str(), stdout); return 0;
+    case COMMAND_VERSION: std::puts("keppu " KEPPU_VERSION); return 0;
+    case COMMAND_ERROR: std::fprintf(stderr, "keppu: %s\n", line.error.c_str()); return 2;
+    case COMMAND_PLAY: break;
+    }
+    if (!enter_maps_folder(line.maps_folder)) return 1;
     use_backend(&TERMINAL_BACKEND);
     console_backend->start();
     program_main();

@@ -1,0 +1,40 @@
+// The program's command line: what the user asked for, read from argv
+// without touching the terminal or the file system.
+#pragma once
+
+#include <string>
+
+enum CommandAction {
+    COMMAND_PLAY,     // start the game
+    COMMAND_HELP,     // print the usage and end
+    COMMAND_VERSION,  // print the version and end
+    COMMAND_ERROR,    // print error and end with status 2
+};
+
+struct CommandLine {
+    CommandAction action = COMMAND_PLAY;
+    std::string maps_folder;  // --maps; empty when not given
+    std::string error;        // one line, without the program's name
+};
+
+// One option. Another option is another row of COMMAND_OPTIONS.
+struct CommandOption {
+    const char* name;        // "--maps"
+    const char* short_name;  // "-h", or nullptr
+    const char* argument;    // what the option takes ("DIR"), nullptr for none
+    const char* help;        // its line in the usage
+    // Takes the option into line; argument is nullptr for an option that
+    // takes none. A refusal sets line.action to COMMAND_ERROR and line.error.
+    void (*apply)(CommandLine& line, const char* argument);
+};
+
+extern const CommandOption COMMAND_OPTIONS[];
+extern const int COMMAND_OPTION_COUNT;
+
+// Reads argv[1..argc-1]. Options may come in any order; an option's
+// argument is the next word or follows "=" ("--maps=DIR"); "--" ends the
+// options. The first fault, --help or --version ends the reading.
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The text of --help, every line ended by a newline.
+std::string usage_text();
