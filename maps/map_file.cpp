@@ -203,7 +203,7 @@ std::string as_text_file(const std::string& bytes) {
 }
 
 bool write_all(FILE* f, const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && check_stream(f) == 0;
+    return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && !std::ferror(f);
 }
 
 std::string directory_of(const std::string& path) {
@@ -216,9 +216,18 @@ std::string base_name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// 1 when a save may put a file at path: nothing is there yet, or a regular
+// file is, directly or through links. A pipe, a device, a directory or a
+// link to nothing is never replaced.
+int may_replace(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return 1;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // Writes bytes to a new file beside target and puts it in target's place
 // only when all of it is on the disk.
-int replace_file(const std::string& target, const std::string& bytes) {
+bool write_beside(const std::string& target, const std::string& temporary, int fd, const std::string& bytes) {
     struct stat info;
     mode_t mode;
     if (stat(target.c_str(), &info) == 0) {
@@ -228,33 +237,30 @@ int replace_file(const std::string& target, const std::string& bytes) {
         umask(mask);
         mode = 0666 & ~mask;
     }
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        return false;
+    }
+    bool ok = write_all(f, bytes) && std::fflush(f) == 0 && fsync(fileno(f)) == 0 && fchmod(fileno(f), mode) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    return ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
+int replace_file(const std::string& target, const std::string& bytes) {
     std::string temporary = directory_of(target) + "/." + base_name_of(target) + ".XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) {
         show_file_error();
         return 0;
     }
-    FILE* f = fdopen(fd, "wb");
-    if (check_stream(f) != 0) {
-        close(fd);
+    if (!write_beside(target, temporary, fd, bytes)) {
+        // Gone before the user reads the message, not after.
         unlink(temporary.c_str());
+        show_file_error();
         return 0;
     }
-    bool ok = write_all(f, bytes);
-    if (ok && (std::fflush(f) != 0 || fsync(fileno(f)) != 0 || fchmod(fileno(f), mode) != 0)) {
-        ok = false;
-        show_file_error();
-    }
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        show_file_error();
-    }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        show_file_error();
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok ? 1 : 0;
+    return 1;
 }
 
 }  // namespace
@@ -406,6 +412,10 @@ int load_map(const char* file_name) {
 int save_map(const char* file_name) {
     if (!file_name || file_name[0] == '.' || file_name[0] == 0) {
         show_error("Nimi ei kelpaa");
+        return 0;
+    }
+    if (!may_replace(file_name)) {
+        show_file_error();
         return 0;
     }
     // An existing file of the name in another letter case is the one replaced.

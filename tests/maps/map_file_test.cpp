@@ -418,8 +418,12 @@ TEST_F(MapFileTest, AFailedWriteLosesNothingAndLeavesNoTemporaryFile) {
     small.rlim_cur = 100;
     setrlimit(RLIMIT_FSIZE, &small);
     bool shown = false;
+    std::vector<std::string> while_shown;
     headless::key('k');
-    headless::probe([&] { shown = headless::screen_text().find(FILE_ERROR) != std::string::npos; });
+    headless::probe([&] {
+        shown = headless::screen_text().find(FILE_ERROR) != std::string::npos;
+        while_shown = directory();
+    });
     headless::key(KEY_ENTER_CODE);
     int result = save_map("keep.map");
     setrlimit(RLIMIT_FSIZE, &old_limit);
@@ -428,6 +432,7 @@ TEST_F(MapFileTest, AFailedWriteLosesNothingAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(read_file("keep.map"), "the old map");
     EXPECT_EQ(directory(), std::vector<std::string>{"keep.map"});
+    EXPECT_EQ(while_shown, std::vector<std::string>{"keep.map"}) << "the temporary file outlived the message";
 }
 
 TEST_F(MapFileTest, AFailedRenameIsReportedAndLeavesNoTemporaryFile) {
@@ -435,11 +440,58 @@ TEST_F(MapFileTest, AFailedRenameIsReportedAndLeavesNoTemporaryFile) {
     ASSERT_EQ(mkdir("taken.map/inside", 0755), 0);  // a full directory cannot be replaced
     fresh_two_players();
     bool shown = false;
-    headless::probe([&] { shown = headless::screen_text().find(FILE_ERROR) != std::string::npos; });
+    std::vector<std::string> while_shown;
+    headless::probe([&] {
+        shown = headless::screen_text().find(FILE_ERROR) != std::string::npos;
+        while_shown = directory();
+    });
     headless::key(KEY_ENTER_CODE);
     EXPECT_EQ(save_map("taken.map"), 0);
     EXPECT_TRUE(shown);
     EXPECT_EQ(directory(), std::vector<std::string>{"taken.map"});
+    EXPECT_EQ(while_shown, std::vector<std::string>{"taken.map"}) << "the temporary file outlived the message";
+}
+
+// What lies under the name and how to tell it is still there, untouched.
+struct NotAFile {
+    const char* what;
+    int (*make)();
+    int (*still_there)();
+};
+
+int file_type_of(const char* path, bool follow) {
+    struct stat info;
+    if ((follow ? stat(path, &info) : lstat(path, &info)) != 0) return -1;
+    return static_cast<int>(info.st_mode & S_IFMT);
+}
+
+TEST_F(MapFileTest, ANameTakenByWhatIsNoRegularFileIsNeverReplaced) {
+    const NotAFile cases[] = {
+        {"a pipe", [] { return mkfifo("abc.map", 0644); },
+         [] { return int(file_type_of("abc.map", false) == S_IFIFO); }},
+        {"an empty directory", [] { return mkdir("abc.map", 0755); },
+         [] { return int(file_type_of("abc.map", false) == S_IFDIR); }},
+        {"a link to nothing", [] { return symlink("nowhere.map", "abc.map"); },
+         [] { return int(file_type_of("abc.map", false) == S_IFLNK && file_type_of("abc.map", true) == -1); }},
+        {"a link to a device", [] { return symlink("/dev/zero", "abc.map"); },
+         [] { return int(file_type_of("abc.map", false) == S_IFLNK && file_type_of("abc.map", true) == S_IFCHR); }},
+        {"a link to a pipe", [] { return mkfifo("pipe", 0644) | symlink("pipe", "abc.map"); },
+         [] { return int(file_type_of("abc.map", false) == S_IFLNK && file_type_of("pipe", false) == S_IFIFO); }},
+    };
+    fresh_two_players();
+    for (const NotAFile& c : cases) {
+        ScratchFolder inner;
+        ASSERT_EQ(c.make(), 0) << c.what;
+        std::vector<std::string> before = directory();
+        bool shown = false;
+        headless::probe([&] { shown = headless::screen_text().find(FILE_ERROR) != std::string::npos; });
+        headless::key(KEY_ENTER_CODE);
+        EXPECT_EQ(save_map("abc.map"), 0) << c.what;
+        EXPECT_TRUE(shown) << c.what;
+        EXPECT_TRUE(headless::script_empty()) << c.what;
+        EXPECT_EQ(directory(), before) << c.what;
+        EXPECT_TRUE(c.still_there()) << c.what;
+    }
 }
 
 }  // namespace
