@@ -212,7 +212,8 @@ void prepare_modes() {
     raw_modes.c_cc[VTIME] = 0;
 }
 
-void read_capabilities() {
+// Returns whether $TERM has a terminfo description.
+bool read_capabilities() {
     bool known = terminfo_load();
     int colours = terminfo_number("colors");
     const char* colorterm = std::getenv("COLORTERM");
@@ -227,6 +228,7 @@ void read_capabilities() {
     term.caps.bell = capability_or("bel", "\a");
     clear_key_sequences();
     add_terminfo_keys(terminfo_string);
+    return known;
 }
 
 void query_size() {
@@ -295,6 +297,9 @@ void deliver(int key) {
     case 28: raise(SIGQUIT); return;
     default: break;
     }
+    // Behind the too-small note the screen cannot be seen: a key pressed
+    // then would act on it blindly.
+    if (term.shown.showing_note) return;
     if (key & EXTENDED_KEY) {
         term.keys.push_back(0);
         term.keys.push_back(static_cast<uint8_t>(key & 0xFF));
@@ -425,6 +430,15 @@ void t_warning_bell() {
 
 void leave_at_exit() { leave_terminal(); }
 
+// A terminal without cursor addressing would get a stream of escape codes
+// it cannot follow. Without a description (TERM unset or unknown) the
+// built-in xterm sequences serve instead.
+bool can_place_cursor(bool described) {
+    const char* type = std::getenv("TERM");
+    if (type && std::strcmp(type, "dumb") == 0) return false;
+    return !described || terminfo_string("cup") != nullptr;
+}
+
 void t_start() {
     if (term.started) return;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -433,7 +447,11 @@ void t_start() {
     }
     term.start_ns = monotonic_ns();
     tcgetattr(STDIN_FILENO, &term.saved);
-    read_capabilities();
+    if (!can_place_cursor(read_capabilities())) {
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "keppu: this terminal (TERM=%s) cannot place the cursor; start the game in one that can, such as xterm.\n", type ? type : "");
+        std::exit(1);
+    }
     prepare_modes();
     if (pipe2(term.wake, O_NONBLOCK | O_CLOEXEC) != 0) {
         std::perror("keppu");
