@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,20 @@ constexpr uint8_t NAME_BLANK = 255;
 constexpr size_t READ_LIMIT = 1 << 20;
 
 void show_file_error() { show_error("Tiedostoa ei löydy levyltä."_cp); }
+
+// What the stream holds, up to READ_LIMIT bytes, in a buffer only as large
+// as the file: a map of a few hundred bytes costs no megabyte.
+std::vector<uint8_t> read_up_to_limit(FILE* f) {
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    while (bytes.size() < READ_LIMIT) {
+        size_t want = std::min(sizeof chunk, READ_LIMIT - bytes.size());
+        size_t got = std::fread(chunk, 1, want, f);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < want) break;
+    }
+    return bytes;
+}
 
 // Stored forms of the three packed values that would look like water, the
 // end of a text file or a blank.
@@ -392,8 +407,7 @@ int load_map(const char* file_name) {
     std::string path;
     FILE* f = find_map_file(file_name, path) ? std::fopen(path.c_str(), "rb") : nullptr;
     if (check_stream(f) != 0) return 0;
-    std::vector<uint8_t> bytes(READ_LIMIT);
-    size_t size = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::vector<uint8_t> bytes = read_up_to_limit(f);
     if (check_stream(f) != 0) {
         std::fclose(f);
         return 0;
@@ -401,7 +415,7 @@ int load_map(const char* file_name) {
     std::fclose(f);
     // Checked whole before anything changes: a damaged file leaves the game as it was.
     static MapImage map;
-    if (!parse_map_file(bytes.data(), size, map)) {
+    if (!parse_map_file(bytes.data(), bytes.size(), map)) {
         show_file_error();
         return 0;
     }

@@ -274,6 +274,35 @@ TEST_F(MapFileTest, ReadingDropsCarriageReturnsAndStopsAtTheEndOfFileByte) {
     EXPECT_EQ(square_owner(30, 14), 2);
 }
 
+TEST_F(MapFileTest, AFileIsReadWholeUpToAMebibyteAndNoFurther) {
+    fresh_two_players();
+    std::string bytes = map_file_bytes();
+    size_t grid = bytes.find("\r\n", bytes.find("\r\n") + 2) + 2;  // after the records' line
+    struct Case {
+        const char* what;
+        size_t returns;  // stray returns before the grid
+        int loads;
+    } cases[] = {
+        {"returns across many reads", 100'000, 1},
+        // Without its final line end the file ends with the grid.
+        {"the grid's last byte the mebibyte's last", (1u << 20) - (bytes.size() - 2), 1},
+        {"the grid's last byte one past it", (1u << 20) - (bytes.size() - 2) + 1, 0},
+    };
+    for (const Case& c : cases) {
+        std::string padded = bytes.substr(0, grid) + std::string(c.returns, '\r') + bytes.substr(grid);
+        padded.resize(padded.size() - 2);
+        write_file("long.map", padded);
+        reset_program_state();
+        headless::start();
+        if (c.loads) {
+            EXPECT_EQ(load_map("long.map"), 1) << c.what;
+            EXPECT_EQ(square_owner(30, 14), 2) << c.what;
+        } else {
+            EXPECT_EQ(load_expecting_error("long.map"), 0) << c.what;
+        }
+    }
+}
+
 struct Damage {
     const char* what;
     const char* from;  // replaced once in a good file
