@@ -1,10 +1,10 @@
 #include <cstdio>
 
-#include "console/backend.h"
 #include "console/maps_folder.h"
 #include "console/terminal.h"
 #include "rules/program.h"
 #include "shell/command_line.h"
+#include "tui/backend.h"
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv);

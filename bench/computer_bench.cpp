@@ -8,11 +8,11 @@
 #include "board/board.h"
 #include "computer/ai_tags.h"
 #include "computer/evaluation.h"
-#include "computer/self_play.h"
 #include "console/headless.h"
 #include "maps/map_generator.h"
 #include "rules/program.h"
 #include "rules/program_state.h"
+#include "tools/support/self_play.h"
 #include "tui/random.h"
 
 namespace {

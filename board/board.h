@@ -60,7 +60,6 @@ struct GameState {
     int16_t frontier_count = 0;
     int16_t game_over = 0;
     int16_t conquest_this_round = 0;
-    int16_t computer_trace = 0;
     int16_t test_run_active = 0;
     int16_t test_games_played = 0;
     int16_t base_connection = 1;
@@ -80,8 +79,6 @@ struct GameState {
     int16_t cursor_on_board = 1;
     int16_t editor_help_line = 1;
     int16_t open_menu = 1;
-    int16_t sound_on = 1;
-    int16_t help_messages_on = 1;
     char test_map_name[9] = {};
     int32_t blink_deadline = 0;
     int16_t selected_mode = 0;

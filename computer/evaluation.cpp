@@ -7,6 +7,7 @@
 #include "computer/square_score.h"
 #include "computer/trace.h"
 #include "tui/key_input.h"
+#include "tui/toolkit_settings.h"
 
 Evaluation evaluation;
 
@@ -147,7 +148,7 @@ int evaluate_and_choose(MoveChoice& choice, int& count) {
             if (t != AI_TAG_GUERRILLA) offer_attack_square(x, y, s);
         }
     }
-    if (game.computer_trace) end_trace_pass();
+    if (toolkit_settings.computer_trace) end_trace_pass();
     choice = choose_move();
     count = e.chosen_count;
     return 1;

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "computer/ai_tags.h"
 #include "computer/trace.h"
+#include "tui/toolkit_settings.h"
 
 const int16_t AI_TAG_WEIGHTS[16] = {0, 12, 12, 15, 10, 8, 5, 0};
 
@@ -79,7 +80,7 @@ float square_score_parts(int x, int y, int tag, ScoreParts& parts) {
 float square_score(int x, int y, int tag) {
     ScoreParts parts;
     float score = square_score_parts(x, y, tag, parts);
-    if (game.computer_trace && tag != AI_TAG_GUERRILLA && square_owner(x, y) != 0 && tag != AI_TAG_NONE)
+    if (toolkit_settings.computer_trace && tag != AI_TAG_GUERRILLA && square_owner(x, y) != 0 && tag != AI_TAG_NONE)
         trace_square(x, y, score, parts.tag_weight, parts.neighbour_weight, parts.proximity,
                      parts.learned_bonus);
     return score;

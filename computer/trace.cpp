@@ -4,6 +4,7 @@
 #include "screens/board_display.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
+#include "tui/toolkit_settings.h"
 #include "tui/windows.h"
 
 int trace_kind = 0;
@@ -52,7 +53,7 @@ void end_trace_pass() {
     if (first >= '0' && first <= '4') {
         trace_kind = first - '0';
     } else if (first != 't' && first != 'T') {
-        game.computer_trace = 0;
+        toolkit_settings.computer_trace = 0;
     }
     if (first == 0) read_console_key();
     draw_board();

@@ -5,6 +5,7 @@
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/messages.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int play_computer_step() {
     if (!game.computer_ready) init_computer_player();
     // The trace redraws the board, which hides the crosses from the
     // cross toggle; start each traced pass without any.
-    if (game.computer_trace) remove_all_crosses();
+    if (toolkit_settings.computer_trace) remove_all_crosses();
     MoveChoice choice = CHOICE_PASS;
     int count = 0;
     if (!evaluate_and_choose(choice, count)) return 1;

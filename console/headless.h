@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backend.h"
+#include "tui/backend.h"
 
 extern const ConsoleBackend HEADLESS_BACKEND;
 

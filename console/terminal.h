@@ -1,6 +1,6 @@
 // The terminal console: the virtual screen mirrored to a real terminal.
 #pragma once
 
-#include "console/backend.h"
+#include "tui/backend.h"
 
 extern const ConsoleBackend TERMINAL_BACKEND;

@@ -15,10 +15,12 @@
 #include "tui/key_input.h"
 #include "tui/menus.h"
 #include "tui/random.h"
+#include "tui/toolkit_settings.h"
 #include "tui/windows.h"
 
 void reset_program_state() {
     reset_console();
+    reset_toolkit_settings();
     reset_board_model();
     reset_evaluation();
     reset_trace();

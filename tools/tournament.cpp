@@ -15,7 +15,7 @@
 #include <ctime>
 #include <vector>
 
-#include "computer/self_play.h"
+#include "tools/support/self_play.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tui/clock.h"
 
-#include "console/backend.h"
+#include "tui/backend.h"
 
 int32_t tick_count() {
     // 18.2 ticks per second, counted from the backend's start.

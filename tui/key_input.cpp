@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/backend.h"
+#include "tui/backend.h"
 #include "tui/clock.h"
 #include "tui/console.h"
 #include "tui/cp437.h"

@@ -1,6 +1,6 @@
 #include "tui/keyboard.h"
 
-#include "console/backend.h"
+#include "tui/backend.h"
 
 bool key_available() { return console_backend->key_waiting(); }
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "board/board.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
 #include "tui/field_dialog.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/sound_effects.h"
+#include "tui/toolkit_settings.h"
 #include "tui/windows.h"
 
 namespace {
@@ -92,7 +92,7 @@ const char* const INFO_LINES[4] = {
 }  // namespace
 
 void show_message(const char* text, float seconds) {
-    if (seconds < 0 && game.help_messages_on == 0) {
+    if (seconds < 0 && toolkit_settings.help_messages_on == 0) {
         play_effect(EFFECT_SIREN);
         return;
     }
@@ -139,7 +139,7 @@ int confirm_back_to_menus() {
     open_question(7, 12, 34, 14, window, "Paluu valikoihin ? (k/e)"_cp);
     int code = read_keystroke();
     close_window(window);
-    if (code == 't' || code == 'T') game.computer_trace = 1;
+    if (code == 't' || code == 'T') toolkit_settings.computer_trace = 1;
     return code == 'k' || code == 'K';
 }
 

@@ -1,8 +1,8 @@
 #include "tui/sound_effects.h"
 
-#include "board/board.h"
 #include "tui/clock.h"
 #include "tui/speaker.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void play_two_tone() {
 }  // namespace
 
 void play_effect(int kind) {
-    if (game.sound_on == 0) return;
+    if (toolkit_settings.sound_on == 0) return;
     if (kind == EFFECT_SIREN) play_siren();
     else if (kind == EFFECT_TWO_TONE) play_two_tone();
 }

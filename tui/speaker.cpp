@@ -1,6 +1,6 @@
 #include "tui/speaker.h"
 
-#include "console/backend.h"
+#include "tui/backend.h"
 
 void tone(int hz) { console_backend->tone(hz); }
 void silence() { console_backend->silence(); }

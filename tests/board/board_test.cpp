@@ -7,6 +7,7 @@
 #include "console/headless.h"
 #include "rules/program_state.h"
 #include "tui/keyboard.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST_F(BoardTest, ResettingTheGameStateLeavesTheBoardAndSlots) {
     game.game_over = 1;
     game.computer_ready = 1;
     game.editor_help_line = 3;
-    game.sound_on = 0;
+    toolkit_settings.sound_on = 0;
     reset_game_state();
     EXPECT_EQ(get_ai_value(10, 10, 2), 0);
     EXPECT_EQ(get_ai_tag(10, 10, 2), AI_TAG_STALE);
@@ -231,7 +232,7 @@ TEST_F(BoardTest, ResettingTheGameStateLeavesTheBoardAndSlots) {
     EXPECT_EQ(game.game_over, 0);
     EXPECT_EQ(game.computer_ready, 0);
     EXPECT_EQ(game.editor_help_line, 1);
-    EXPECT_EQ(game.sound_on, 0);  // settings are not part of a game
+    EXPECT_EQ(toolkit_settings.sound_on, 0);  // settings are not part of a game
     EXPECT_EQ(square_owner(10, 10), 2);
     EXPECT_EQ(is_conquered(10, 10), 1);
 }

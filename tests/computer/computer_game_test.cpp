@@ -7,7 +7,6 @@
 
 #include "computer/ai_tags.h"
 #include "computer/evaluation.h"
-#include "computer/self_play.h"
 #include "computer/turn_driver.h"
 #include "rules/attack.h"
 #include "rules/crosses.h"
@@ -17,9 +16,11 @@
 #include "rules/round_change.h"
 #include "screens/board_display.h"
 #include "tests/computer/computer_fixture.h"
+#include "tools/support/self_play.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/random.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ class ComputerGame : public ComputerTest {
 protected:
     void SetUp() override {
         ComputerTest::SetUp();
-        game.help_messages_on = 0;
-        game.sound_on = 0;
+        toolkit_settings.help_messages_on = 0;
+        toolkit_settings.sound_on = 0;
         for (int i = 1; i <= MAX_PLAYERS; ++i) {
             std::snprintf(player[i].name, sizeof player[i].name, "P%d", i);
         }
@@ -284,7 +285,7 @@ TEST_F(ComputerGame, AnsweringTSwitchesTheTraceOnForTheNextPass) {
     headless::keys({KEY_ESC, 't'});
     headless::pause(1);  // lets the traced pass run up to its wait for a key
     headless::probe([&] {
-        trace_on = game.computer_trace;
+        trace_on = toolkit_settings.computer_trace;
         for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
             for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
                 int c = headless::char_at_cell(x, y);
@@ -298,7 +299,7 @@ TEST_F(ComputerGame, AnsweringTSwitchesTheTraceOnForTheNextPass) {
     headless::on_exhausted(nullptr);
     EXPECT_EQ(trace_on, 1);
     EXPECT_GE(traced, 10) << "the enemy row and the own row are traced";
-    EXPECT_EQ(game.computer_trace, 0);
+    EXPECT_EQ(toolkit_settings.computer_trace, 0);
     EXPECT_EQ(headless::char_at_cell(12, 10), GLYPH_LAND) << "the board is drawn plainly again";
     EXPECT_EQ(turns_seen, 1);
     EXPECT_EQ(game.current_player, 2);

@@ -1,10 +1,11 @@
 #include "computer/trace.h"
 
 #include "computer/ai_tags.h"
-#include "tests/computer/computer_fixture.h"
 #include "computer/evaluation.h"
 #include "computer/square_score.h"
+#include "tests/computer/computer_fixture.h"
 #include "tui/keyboard.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(Trace, CharacterAndColourFollowTheValue) {
 
 TEST_F(Trace, ScoredSquaresAreWrittenOverTheBoardByKind) {
     game.current_player = 1;
-    game.computer_trace = 1;
+    toolkit_settings.computer_trace = 1;
     draw(10, 9, {"a2", "1."});
     draw(20, 9, {"111", "111", "111"});
     place_base(1, 10, 10);
@@ -52,7 +53,7 @@ TEST_F(Trace, ScoredSquaresAreWrittenOverTheBoardByKind) {
 
 TEST_F(Trace, AGuerrillaTargetIsNotTraced) {
     game.current_player = 1;
-    game.computer_trace = 1;
+    toolkit_settings.computer_trace = 1;
     draw(10, 9, {"a.", ".2"});
     classify_all_squares();
     int before = headless::char_at_cell(11, 10);
@@ -66,11 +67,11 @@ TEST_F(Trace, TheKeyAfterAPassChoosesTheKindOrSwitchesTheTraceOff) {
         {ext(SCAN_F1), 0, 2},
     };
     for (auto c : cases) {
-        game.computer_trace = 1;
+        toolkit_settings.computer_trace = 1;
         trace_kind = 2;
         headless::keys({c.key, 'z'});
         end_trace_pass();
-        EXPECT_EQ(game.computer_trace, c.trace_after) << c.key;
+        EXPECT_EQ(toolkit_settings.computer_trace, c.trace_after) << c.key;
         EXPECT_EQ(trace_kind, c.kind_after) << c.key;
         // Both bytes of an extended key are taken: the next key is the next one typed.
         EXPECT_EQ(read_console_key(), 'z') << c.key;

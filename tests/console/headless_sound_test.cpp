@@ -13,6 +13,7 @@
 #include "rules/program_state.h"
 #include "tests/console/tone_analysis.h"
 #include "tui/sound_effects.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(HeadlessSoundTest, NothingSoundsAfterAnEffectOrWithSoundOff) {
 
     reset_program_state();
     headless::start();
-    game.sound_on = 0;
+    toolkit_settings.sound_on = 0;
     play_effect(EFFECT_TWO_TONE);
     play_effect(EFFECT_SIREN);
     samples = headless::tone_samples(500);

@@ -1,6 +1,7 @@
 // The editor's key loop: start and exit, the cursor, painting, bases,
 // the current player, the help lines and the warning for other keys.
 #include "tests/maps/editor_fixture.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(EditorTest, CtrlEnterOnABaseIsRefusedWithAMessage) {
 
 TEST_F(EditorTest, WithHelpMessagesOffARefusalOnlyBeeps) {
     players(2);
-    game.help_messages_on = 0;
+    toolkit_settings.help_messages_on = 0;
     headless::key(KEY_CTRL_ENTER);
     headless::probe([] { EXPECT_EQ(headless::row_text(13).find("Ruutu"), std::string::npos); });
     run_editor_to_end();
@@ -224,7 +225,7 @@ TEST_F(EditorTest, TheCursorBlinksWhileTheEditorWaits) {
 
 TEST_F(EditorTest, SoundOffMakesTheWarningSilent) {
     players(2);
-    game.sound_on = 0;
+    toolkit_settings.sound_on = 0;
     headless::key('x');
     headless::pause(10);
     run_editor_to_end();

@@ -18,9 +18,10 @@
 #include "board/board.h"
 #include "console/headless.h"
 #include "rules/program_state.h"
+#include "tests/support/scratch_folder.h"
 #include "tui/cp437.h"
 #include "tui/random.h"
-#include "tests/support/scratch_folder.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ protected:
         s.append(reinterpret_cast<const char*>(allied), sizeof allied);
         s.append(reinterpret_cast<const char*>(crosses), sizeof crosses);
         s.append(reinterpret_cast<const char*>(&game), sizeof game);
+        s.append(reinterpret_cast<const char*>(&toolkit_settings), sizeof toolkit_settings);
         return s;
     }
 

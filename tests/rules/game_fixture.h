@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "board/board.h"
-#include "console/backend.h"
 #include "console/headless.h"
 #include "rules/program_state.h"
 #include "screens/board_display.h"
-#include "tui/keyboard.h"
+#include "tui/backend.h"
 #include "tui/console.h"
+#include "tui/keyboard.h"
 #include "tui/random.h"
 
 namespace game_test {

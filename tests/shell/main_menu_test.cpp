@@ -10,15 +10,16 @@
 #include <string>
 
 #include "board/board.h"
-#include "maps/map_file.h"
 #include "console/headless.h"
+#include "maps/map_file.h"
 #include "rules/program.h"
 #include "rules/program_state.h"
 #include "screens/board_display.h"
+#include "tests/support/scratch_folder.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
 #include "tui/menus.h"
-#include "tests/support/scratch_folder.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -202,8 +203,8 @@ TEST_F(MainMenuTest, LeftAndRightInAPullDownOpenTheNeighbour) {
 }
 
 TEST_F(MainMenuTest, TheSettingsPullDownShowsTheSwitchMarks) {
-    game.sound_on = 1;
-    game.help_messages_on = 0;
+    toolkit_settings.sound_on = 1;
+    toolkit_settings.help_messages_on = 0;
     game.open_menu = 2;
     int sound_mark = 0, help_mark = 0;
     headless::key(ENTER);
@@ -336,7 +337,7 @@ TEST_F(MainMenuTest, WithNoPlayersPiirraKarttaAndPelaajienTiedotStay) {
 
 TEST_F(MainMenuTest, SettingsItemsRunTheirDialogsAndTheSwitchMarksFollow) {
     game.open_menu = 2;
-    game.sound_on = 1;
+    toolkit_settings.sound_on = 1;
     int mark_after_toggle = 0;
     bool table_open = false;
     headless::key(ENTER);
@@ -349,7 +350,7 @@ TEST_F(MainMenuTest, SettingsItemsRunTheirDialogsAndTheSwitchMarksFollow) {
     headless::keys({ESC, ESC});
     EXPECT_EQ(main_menu(), CONTROL_MENU);
     EXPECT_EQ(game.computer_delay_ms, 250);
-    EXPECT_EQ(game.sound_on, 0);
+    EXPECT_EQ(toolkit_settings.sound_on, 0);
     EXPECT_EQ(mark_after_toggle, 249);
     EXPECT_TRUE(table_open);
 }

@@ -3,6 +3,7 @@
 #include "settings_fixture.h"
 #include "shell/item_marks.h"
 #include "tui/cp437.h"
+#include "tui/toolkit_settings.h"
 #include "tui/windows.h"
 
 namespace {
@@ -13,18 +14,18 @@ TEST_F(TogglesTest, EachSwitchFlipsItsSettingAndItsMark) {
     struct Case {
         const char* what;
         void (*toggle)();
-        int16_t GameState::*setting;
+        int16_t ToolkitSettings::*setting;
         int row;
     };
     const Case cases[] = {
-        {"sound", toggle_sound, &GameState::sound_on, SETTINGS_SOUND_ROW},
-        {"help messages", toggle_help_messages, &GameState::help_messages_on, SETTINGS_HELP_ROW},
+        {"sound", toggle_sound, &ToolkitSettings::sound_on, SETTINGS_SOUND_ROW},
+        {"help messages", toggle_help_messages, &ToolkitSettings::help_messages_on, SETTINGS_HELP_ROW},
     };
     for (const Case& c : cases) {
         SetUp();
         for (int expected : {0, 1, 0}) {
             c.toggle();
-            EXPECT_EQ(game.*c.setting, expected) << c.what;
+            EXPECT_EQ(toolkit_settings.*c.setting, expected) << c.what;
             // The pull-down stands at columns 17..36; its items start at column 18.
             Window window;
             open_menu_window(MENU_SETTINGS, window);
@@ -39,8 +40,8 @@ TEST_F(TogglesTest, EachSwitchFlipsItsSettingAndItsMark) {
 }
 
 TEST_F(TogglesTest, TheMarksAreWrittenFromTheSettings) {
-    game.sound_on = 0;
-    game.help_messages_on = 1;
+    toolkit_settings.sound_on = 0;
+    toolkit_settings.help_messages_on = 1;
     write_settings_marks();
     std::string sound = " Ääniefektit      "_cp, help = " Apuviestit       ";
     sound[16] = static_cast<char>(mark_off);

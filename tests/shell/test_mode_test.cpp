@@ -14,6 +14,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tui/keyboard.h"
 #include "tui/menus.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ void end_of_game() { headless::key(KEY_ESC); }
 
 TEST_F(TestModeTest, ARunOfComputerPlayersCountsEveryGameItPlays) {
     write_two_player_map("kone.map", 6);
-    game.sound_on = 0;
+    toolkit_settings.sound_on = 0;
 
     // One game alone.
     ASSERT_EQ(load_map("kone.map"), 1);
@@ -236,7 +237,7 @@ TEST_F(TestModeTest, ARunOfComputerPlayersCountsEveryGameItPlays) {
     // The same map as a test run, left after three finished games.
     reset_program_state();
     headless::start();
-    game.sound_on = 0;
+    toolkit_settings.sound_on = 0;
     game.computer_delay_ms = 0;
     headless::keys({KEY_ENTER});
     headless::type("kone");

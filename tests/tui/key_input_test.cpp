@@ -12,6 +12,7 @@
 #include "tui/console.h"
 #include "tui/helpers.h"
 #include "tui/keyboard.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(KeyInputTest, ANegativeTimeBeepsFirstAndTheBeepCountsAsPartOfTheWait) {
 }
 
 TEST_F(KeyInputTest, ANegativeTimeWithSoundOffWaitsAsLongWithoutATone) {
-    game.sound_on = 0;
+    toolkit_settings.sound_on = 0;
     headless::pause(1000);
     headless::key('k');
     EXPECT_EQ(wait_key(-2.0f, 1), 'k');

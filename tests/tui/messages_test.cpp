@@ -13,6 +13,7 @@
 #include "tui/cp437.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
+#include "tui/toolkit_settings.h"
 #include "tui/windows.h"
 
 namespace {
@@ -90,14 +91,14 @@ TEST_F(MessagesTest, HelpMessagesBeepThenShowOrOnlyBeepWhenSwitchedOff) {
     EXPECT_EQ(headless::now_ms(), 2473);
 
     headless::start();
-    game.help_messages_on = 0;
+    toolkit_settings.help_messages_on = 0;
     show_message("Ruutu on jo tukikohtana", HELP_SECONDS);
     EXPECT_EQ(headless::tones().size(), 506u);
     EXPECT_EQ(headless::now_ms(), 504);
     EXPECT_EQ(headless::row_text(13), blank_screen_row());
 
     headless::start();
-    game.sound_on = 0;
+    toolkit_settings.sound_on = 0;
     show_message("Ruutu on jo tukikohtana", HELP_SECONDS);
     EXPECT_TRUE(headless::tones().empty());
     EXPECT_EQ(headless::now_ms(), 0);
@@ -221,14 +222,14 @@ TEST_F(MessagesTest, ConfirmBackToMenusReadsTheKeyboardAndTSwitchesTheTraceOn) {
 
     headless::key('K');
     EXPECT_EQ(confirm_back_to_menus(), 1);
-    EXPECT_EQ(game.computer_trace, 0);
+    EXPECT_EQ(toolkit_settings.computer_trace, 0);
     headless::key('t');
     EXPECT_EQ(confirm_back_to_menus(), 0);
-    EXPECT_EQ(game.computer_trace, 1);
-    game.computer_trace = 0;
+    EXPECT_EQ(toolkit_settings.computer_trace, 1);
+    toolkit_settings.computer_trace = 0;
     headless::key('T');
     EXPECT_EQ(confirm_back_to_menus(), 0);
-    EXPECT_EQ(game.computer_trace, 1);
+    EXPECT_EQ(toolkit_settings.computer_trace, 1);
     headless::key(ext('k'));  // an extended key with the same code
     EXPECT_EQ(confirm_back_to_menus(), 1);
     EXPECT_TRUE(headless::script_empty());

@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "console/headless.h"
 #include "rules/program_state.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(SoundEffectsTest, TheTwoToneIsShortHighThenLongLowThenSilence) {
 
 TEST_F(SoundEffectsTest, NothingSoundsWithSoundOffOrForAnUnknownKind) {
     for (int kind : {0, 3, -1}) play_effect(kind);
-    game.sound_on = 0;
+    toolkit_settings.sound_on = 0;
     play_effect(EFFECT_SIREN);
     play_effect(EFFECT_TWO_TONE);
     EXPECT_TRUE(headless::tones().empty());

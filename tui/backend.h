@@ -30,7 +30,8 @@ struct ConsoleBackend {
     void (*warning_bell)();
 };
 
-// The backend in use; the headless one until another is installed.
+// The backend in use. Until a program installs one (the terminal, the
+// headless console), a do-nothing stand-in answers every key with Esc.
 extern const ConsoleBackend* console_backend;
 
 void use_backend(const ConsoleBackend* backend);

@@ -1,4 +1,4 @@
-#include "computer/self_play.h"
+#include "tools/support/self_play.h"
 
 #include <cstring>
 
@@ -10,6 +10,7 @@
 #include "rules/program_state.h"
 #include "tui/keyboard.h"
 #include "tui/random.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ SelfPlayResult play_self_play_game(const SelfPlayGame& setup) {
     reset_program_state();
     headless::start();
     headless::on_exhausted(quiet_end);
-    game.sound_on = 0;
+    toolkit_settings.sound_on = 0;
     set_up_slots(setup);
     seed_random(setup.seed);
     generate_random_map();

@@ -1,0 +1,58 @@
+# The program's libraries, shared by every build of the sources: the
+# program with its tests, the fuzz targets, the game on its own.
+# KEPPU_ROOT names the source tree.
+
+# The game: everything but a console backend. It links no system library,
+# so that it builds for any platform that fills the backend table.
+set(KEPPU_GAME_FOLDERS tui board screens computer rules maps shell)
+set(KEPPU_GAME_SOURCES)
+foreach(folder ${KEPPU_GAME_FOLDERS})
+  file(GLOB sources CONFIGURE_DEPENDS ${KEPPU_ROOT}/${folder}/*.cpp)
+  list(APPEND KEPPU_GAME_SOURCES ${sources})
+endforeach()
+
+# The backends, each filling the table of tui/backend.h. Both play tones
+# through the same square wave.
+set(KEPPU_SQUARE_WAVE_SOURCES ${KEPPU_ROOT}/console/square_wave.cpp)
+set(KEPPU_HEADLESS_SOURCES
+  ${KEPPU_ROOT}/console/headless.cpp
+  ${KEPPU_ROOT}/console/wav_file.cpp)
+set(KEPPU_TERMINAL_SOURCES
+  ${KEPPU_ROOT}/console/terminal.cpp
+  ${KEPPU_ROOT}/console/terminal_keys.cpp
+  ${KEPPU_ROOT}/console/terminal_screen.cpp
+  ${KEPPU_ROOT}/console/terminfo.cpp
+  ${KEPPU_ROOT}/console/maps_folder.cpp
+  ${KEPPU_ROOT}/console/sound_card.cpp)
+
+# Whole games between computer players on the headless console, for the
+# tools, the benchmarks and the tests.
+set(KEPPU_SELF_PLAY_SOURCES ${KEPPU_ROOT}/tools/support/self_play.cpp)
+
+function(keppu_add_game_library)
+  add_library(keppu_game STATIC ${KEPPU_GAME_SOURCES})
+  target_include_directories(keppu_game PUBLIC ${KEPPU_ROOT})
+endfunction()
+
+function(keppu_add_headless_library)
+  add_library(keppu_square_wave STATIC ${KEPPU_SQUARE_WAVE_SOURCES})
+  target_include_directories(keppu_square_wave PUBLIC ${KEPPU_ROOT})
+  add_library(keppu_console_headless STATIC ${KEPPU_HEADLESS_SOURCES})
+  target_link_libraries(keppu_console_headless PUBLIC keppu_game keppu_square_wave)
+endfunction()
+
+function(keppu_add_terminal_library)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
+  pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+  find_package(Threads REQUIRED)
+  add_library(keppu_console_terminal STATIC ${KEPPU_TERMINAL_SOURCES})
+  target_link_libraries(keppu_console_terminal
+    PUBLIC keppu_game keppu_square_wave
+    PRIVATE PkgConfig::NCURSESW PkgConfig::ALSA Threads::Threads)
+endfunction()
+
+function(keppu_add_self_play_library)
+  add_library(keppu_self_play STATIC ${KEPPU_SELF_PLAY_SOURCES})
+  target_link_libraries(keppu_self_play PUBLIC keppu_game keppu_console_headless)
+endfunction()

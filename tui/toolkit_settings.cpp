@@ -1,0 +1,5 @@
+#include "tui/toolkit_settings.h"
+
+ToolkitSettings toolkit_settings;
+
+void reset_toolkit_settings() { toolkit_settings = ToolkitSettings{}; }
