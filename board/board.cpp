@@ -146,6 +146,13 @@ void for_each_square(F f) {
 
 }  // namespace
 
+void count_square_won(int from, int to) {
+    if (from == to) return;
+    if (to >= 1 && to <= MAX_PLAYERS && player[to].square_count < SQUARE_COUNT_MAX) ++player[to].square_count;
+    if (from >= 1 && from <= MAX_PLAYERS && player[from].square_count > SQUARE_COUNT_MIN)
+        --player[from].square_count;
+}
+
 void remove_player_slot(int p) {
     int n = game.player_count;
     if (p <= game.current_player) --game.current_player;

@@ -13,6 +13,12 @@ inline constexpr int BOARD_SQUARES = 840;
 inline constexpr int MAX_PLAYERS = 4;
 inline constexpr int MAX_CROSSES = 6;
 
+// The largest round and the range of square counts that the status panel's
+// fields show without running into their neighbours.
+inline constexpr int ROUND_NUMBER_MAX = 9999;
+inline constexpr int SQUARE_COUNT_MIN = -999;
+inline constexpr int SQUARE_COUNT_MAX = 9999;
+
 // Mark bits of pocket detection.
 inline constexpr uint8_t EX_POCKET_MARK = 64;
 inline constexpr uint8_t POCKET_MARK = 128;
@@ -131,6 +137,10 @@ int get_ai_tag(int x, int y, int p);
 
 int count_orthogonal(int x, int y, int who, int any_state);
 int count_diagonal(int x, int y, int who, int any_state);
+
+// One square changes hands from slot from to slot to (0 is water): their
+// counts follow, each held within what its field shows.
+void count_square_won(int from, int to);
 
 void remove_player_slot(int p);
 void swap_player_slots(int a, int b);

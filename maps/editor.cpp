@@ -97,12 +97,24 @@ int handle_ordinary_key(int code) {
     return 0;
 }
 
+// A base taken in a turn left unfinished goes back to its player: the
+// editor ends that turn, and no later turn would hand the base over.
+void return_taken_bases() {
+    for (int i = 1; i <= game.player_count; ++i) {
+        int x = player[i].base_x, y = player[i].base_y;
+        if (!on_board(x, y) || square_owner(x, y) == i) continue;
+        set_owner(x, y, i);
+        redraw_editor_square(x, y);
+    }
+}
+
 }  // namespace
 
 int run_editor() {
     remove_all_crosses();
     reset_game_state();
     reset_round_squares();
+    return_taken_bases();
     draw_editor_status();
     if (game.player_count != 0) {
         editor_cursor_to_base();

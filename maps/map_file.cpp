@@ -173,7 +173,7 @@ bool read_name(Tokens& t, char* name) {
 bool read_player(Tokens& t, int player_count, MapPlayer& p) {
     if (!read_name(t, p.name)) return false;
     if (!t.number(0, 6, p.player_type) || !t.number(0, 15, p.colour_unconquered) ||
-        !t.number(0, 15, p.colour_conquered) || !t.number(SHRT_MIN, SHRT_MAX, p.square_count) ||
+        !t.number(0, 15, p.colour_conquered) || !t.number(SQUARE_COUNT_MIN, SQUARE_COUNT_MAX, p.square_count) ||
         !t.number(BOARD_MIN_X, BOARD_MAX_X, p.base_x) || !t.number(BOARD_MIN_Y, BOARD_MAX_Y, p.base_y))
         return false;
     for (int j = 1; j <= player_count; ++j)
@@ -186,6 +186,26 @@ bool square_is_sound(int half, int player_count) {
     int owner = half & 7;
     int conquered = half & 8;
     return owner <= player_count && !(owner == 0 && conquered);
+}
+
+// The owner the grid gives the square (x, y).
+int grid_owner(const MapImage& map, int x, int y) {
+    int packed = map.grid[y - BOARD_MIN_Y][(x - BOARD_MIN_X) / 2];
+    return ((x - BOARD_MIN_X) % 2 == 0 ? packed >> 4 : packed) & 7;
+}
+
+// Every base stands on land of its own player or of the player to move, who
+// may have taken it in the turn the file was saved in; no two bases share a
+// square.
+bool bases_are_sound(const MapImage& map) {
+    for (int i = 1; i <= map.player_count; ++i) {
+        const MapPlayer& p = map.players[i];
+        int owner = grid_owner(map, p.base_x, p.base_y);
+        if (owner != i && owner != map.current_player) return false;
+        for (int j = 1; j < i; ++j)
+            if (map.players[j].base_x == p.base_x && map.players[j].base_y == p.base_y) return false;
+    }
+    return true;
 }
 
 void append_number(std::string& out, int v) {
@@ -312,7 +332,7 @@ int parse_map_file(const uint8_t* bytes, size_t size, MapImage& map) {
     Tokens header{p, line_end};
     if (!header.number(0, MAX_PLAYERS, map.player_count) ||
         !header.number(SHRT_MIN, SHRT_MAX, map.current_player) ||
-        !header.number(SHRT_MIN, SHRT_MAX, map.round_number) || !header.number(1, 6, map.tries_left) ||
+        !header.number(1, ROUND_NUMBER_MAX, map.round_number) || !header.number(1, 6, map.tries_left) ||
         !header.number(0, MAX_PLAYERS, map.round_starter))
         return 0;
     int n = map.player_count;
@@ -336,7 +356,7 @@ int parse_map_file(const uint8_t* bytes, size_t size, MapImage& map) {
             if (!square_is_sound(packed >> 4, n) || !square_is_sound(packed & 15, n)) return 0;
             map.grid[row][col] = static_cast<uint8_t>(packed);
         }
-    return 1;
+    return bases_are_sound(map) ? 1 : 0;
 }
 
 void apply_map(const MapImage& map) {

@@ -55,10 +55,7 @@ void attack() {
 
 void transfer_square(int x, int y, int new_owner, int delay, int conquered) {
     int old_owner = square_owner(x, y);
-    if (old_owner != new_owner) {
-        if (new_owner >= 1 && new_owner <= MAX_PLAYERS) ++player[new_owner].square_count;
-        if (old_owner >= 1 && old_owner <= MAX_PLAYERS) --player[old_owner].square_count;
-    }
+    count_square_won(old_owner, new_owner);
     set_owner(x, y, new_owner);
     if (conquered)
         set_conquered(x, y);

@@ -45,8 +45,7 @@ int divide_pocket_counting(int p, int& given) {
                     left = 1;
                     continue;
                 }
-                ++player[heir].square_count;
-                --player[p].square_count;
+                count_square_won(p, heir);
                 set_owner(x, y, heir);
                 clear_conquered(x, y);
                 flash_square(x, y, GLYPH_LAND, delay);

@@ -86,6 +86,7 @@ void change_round() {
     wrap_step(game.round_starter, 1, game.player_count);
     game.current_player = game.round_starter;
     game.conquest_this_round = 0;
-    ++game.round_number;
+    // The round field shows four digits; a game that long stays at the last.
+    if (game.round_number < ROUND_NUMBER_MAX) ++game.round_number;
     decay_ai_values();
 }

@@ -47,6 +47,22 @@ TEST_F(EditorTest, StartsOnAFreshUnconqueredMapAndLeavesToTheMenuScreen) {
     EXPECT_EQ(headless::char_at_cell(11, 14), GLYPH_BASE);  // no cursor hole left behind
 }
 
+TEST_F(EditorTest, ABaseTakenInAnUnfinishedTurnGoesBackToItsPlayer) {
+    players(2);
+    set_owner(30, 14, 1);  // player 1 took player 2's base and left the turn
+    set_conquered(30, 14);
+    game.current_player = 1;
+    headless::probe([] {
+        EXPECT_EQ(square_owner(30, 14), 2);
+        EXPECT_EQ(is_conquered(30, 14), 0);
+        EXPECT_EQ(headless::char_at_cell(30, 14), GLYPH_BASE);
+        EXPECT_EQ(headless::foreground_at(30, 14), default_colours[2][0]);
+    });
+    run_editor_to_end();
+    EXPECT_EQ(square_owner(30, 14), 2);
+    EXPECT_EQ(square_owner(11, 14), 1);
+}
+
 TEST_F(EditorTest, F10LeavesLikeEsc) {
     players(2);
     headless::key(ext(SCAN_F10));

@@ -12,11 +12,15 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "console/headless.h"
+#include "maps/map_generator.h"
+#include "rules/game_loop.h"
+#include "rules/program.h"
 #include "rules/program_state.h"
 #include "tests/support/scratch_folder.h"
 #include "tui/cp437.h"
@@ -197,8 +201,8 @@ TEST_F(MapFileTest, SavingAndLoadingReproducesTheWholeGame) {
     game.round_starter = 2;
     slot(1, "Punainen", 0, 4, 12, -17, 13, 7);
     slot(2, "", 3, 1, 9, 250, 28, 7);         // an empty name
-    slot(3, "Vihreä"_cp, 6, 2, 10, 32767, 28, 21);
-    slot(4, "Vi Oletti", 1, 5, 13, -32768, 13, 21);  // cut to 8 and with a blank inside
+    slot(3, "Vihreä"_cp, 6, 2, 10, 9999, 28, 21);  // the widest counts the status panel shows
+    slot(4, "Vi Oletti", 1, 5, 13, -999, 13, 21);  // cut to 8 and with a blank inside
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) allied[i][j] = i == j || (i + j == 5);
     seed_random(5);
@@ -309,7 +313,19 @@ struct Damage {
     const char* what;
     const char* from;  // replaced once in a good file
     const char* to;
+    const char* from2 = nullptr;  // and a second change, when one is not enough
+    const char* to2 = nullptr;
 };
+
+std::string damaged(std::string bytes, const Damage& c) {
+    for (auto [from, to] : {std::pair{c.from, c.to}, std::pair{c.from2, c.to2}}) {
+        if (!from) continue;
+        size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << c.what;
+        if (at != std::string::npos) bytes.replace(at, std::strlen(from), to);
+    }
+    return bytes;
+}
 
 TEST_F(MapFileTest, ADamagedFileIsRefusedAndTheGameStaysAsItWas) {
     fresh_two_players();
@@ -328,6 +344,9 @@ TEST_F(MapFileTest, ADamagedFileIsRefusedAndTheGameStaysAsItWas) {
         {"seven tries", "2 1 1 6 1 ", "2 1 1 7 1 "},
         {"round starter beyond the slots", "2 1 1 6 1 ", "2 1 1 6 5 "},
         {"round number too large", "2 1 1 6 1 ", "2 1 99999 6 1 "},
+        {"round number wider than its field", "2 1 1 6 1 ", "2 1 10000 6 1 "},
+        {"round 0", "2 1 1 6 1 ", "2 1 0 6 1 "},
+        {"a negative round", "2 1 1 6 1 ", "2 1 -3 6 1 "},
         {"a header token that is no number", "2 1 1 6 1 ", "2 1 x 6 1 "},
         {"a header too short", "2 1 1 6 1 ", "2 1 1 6"},
         {"name of nine characters", "Punainen", "Punainenx"},
@@ -339,6 +358,12 @@ TEST_F(MapFileTest, ADamagedFileIsRefusedAndTheGameStaysAsItWas) {
         {"base row 25", "0 11 14", "0 11 25"},
         {"base row 3", "0 11 14", "0 11 3"},
         {"alliance entry 2", "11 14 1 0", "11 14 2 0"},
+        {"a square count wider than its field", "\" 0 4 12 0 ", "\" 0 4 12 10000 "},
+        {"a square count below its field", "\" 0 4 12 0 ", "\" 0 4 12 -1000 "},
+        {"a base on water", "0 11 14", "0 10 14"},
+        {"a base on land of a player neither its own nor to move", "0 30 14", "0 12 14", "2 1 1 6 1 ",
+         "2 2 1 6 1 "},
+        {"two bases on one square", "0 30 14", "0 11 14"},
         {"a record cut short", "30 14 0 1 \r\n", "30 14 0 \r\n"},
         // (11, 14) and (12, 14) are the only pair packed as 0x19.
         {"owner 5 in the grid", "\x19", "\x59"},
@@ -347,11 +372,7 @@ TEST_F(MapFileTest, ADamagedFileIsRefusedAndTheGameStaysAsItWas) {
         {"a grid byte of end of file", "\x19", "\x1a"},
     };
     for (const Damage& c : cases) {
-        std::string bytes = good;
-        size_t at = bytes.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.what;
-        bytes.replace(at, std::strlen(c.from), c.to);
-        write_file("bad.map", bytes);
+        write_file("bad.map", damaged(good, c));
         std::string before = snapshot();
         EXPECT_EQ(load_expecting_error("bad.map"), 0) << c.what;
         EXPECT_EQ(snapshot(), before) << c.what;
@@ -372,6 +393,25 @@ TEST_F(MapFileTest, ADamagedFileIsRefusedAndTheGameStaysAsItWas) {
         EXPECT_EQ(load_expecting_error("short.map"), 0) << c.what;
         EXPECT_EQ(snapshot(), before) << c.what;
     }
+}
+
+TEST_F(MapFileTest, WhatAGameCanLeaveBehindLoads) {
+    fresh_two_players();
+    square(12, 14, 1, 1);
+    std::string good = map_file_bytes();
+    const Damage cases[] = {
+        {"the mover has taken a base in the turn saved", "0 30 14", "0 12 14"},
+        {"the longest round its field shows", "2 1 1 6 1 ", "2 1 9999 6 1 "},
+        {"the widest square counts", "\" 0 4 12 0 ", "\" 0 4 12 -999 ", "\" 0 1 9 0 ", "\" 0 1 9 9999 "},
+    };
+    for (const Damage& c : cases) {
+        write_file("fine.map", damaged(good, c));
+        reset_program_state();
+        EXPECT_EQ(load_map("fine.map"), 1) << c.what;
+        EXPECT_TRUE(headless::script_empty()) << c.what;
+    }
+    EXPECT_EQ(player[1].square_count, -999);
+    EXPECT_EQ(player[2].square_count, 9999);
 }
 
 TEST_F(MapFileTest, AMissingFileOrADirectoryIsNotOpened) {
@@ -558,6 +598,90 @@ TEST_F(MapFileTest, NameTokensBetweenTheirMarks) {
         ASSERT_EQ(parse_map_file(reinterpret_cast<const uint8_t*>(again.data()), again.size(), second), 1);
         EXPECT_STREQ(second.players[1].name, c.name) << c.record_start;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Computer games from many seeds, looked at now and then as they run, in
+// the middle of turns too: whatever moment a user saves at, the file the
+// game writes loads again and gives back the same game.
+struct SavedMoments {
+    std::mt19937 moments;  // apart from the game's own random numbers
+    int round_limit = 0;
+    std::vector<std::string> files;
+    int mid_turn = 0;
+    int base_held_by_mover = 0;
+};
+
+SavedMoments watched;
+
+bool mover_holds_a_base() {
+    for (int i = 1; i <= game.player_count; ++i)
+        if (i != game.current_player && square_owner(player[i].base_x, player[i].base_y) == game.current_player)
+            return true;
+    return false;
+}
+
+void save_a_moment() {
+    if (game.game_over) return;
+    if (game.round_number > watched.round_limit) {
+        headless::keys({27, 'k'});
+    } else {
+        watched.files.push_back(map_file_bytes());
+        if (game.tries_left < 6 || game.cross_count > 0) ++watched.mid_turn;
+        if (mover_holds_a_base()) ++watched.base_held_by_mover;
+    }
+    headless::pause(static_cast<int32_t>(watched.moments() % 6000));
+    headless::probe(save_a_moment);
+}
+
+// A message at the end of the game waits for a key: it gets one.
+void close_the_last_message() { headless::key(27); }
+
+TEST(SavedGames, EveryMomentOfAComputerGameSavesToAFileThatLoads) {
+    ScratchFolder folder;
+    watched = SavedMoments{};
+    size_t checked = 0;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        reset_program_state();
+        headless::start();
+        headless::on_exhausted(close_the_last_message);
+        game.sound_on = 0;
+        game.help_messages_on = 0;
+        watched.moments.seed(seed);
+        watched.round_limit = 3 + static_cast<int>(watched.moments() % 6);
+        game.player_count = static_cast<int16_t>(2 + seed % 3);
+        set_default_slots();
+        for (int i = 1; i <= game.player_count; ++i)
+            player[i].player_type = static_cast<int16_t>(1 + watched.moments() % 6);
+        seed_random(seed);
+        generate_random_map();
+        watched.files.clear();
+        headless::probe(save_a_moment);
+        run_game_loop();
+        headless::on_exhausted(nullptr);
+
+        for (const std::string& bytes : watched.files) {
+            static MapImage map;
+            const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            ASSERT_EQ(parse_map_file(data, bytes.size(), map), 1)
+                << "seed " << seed << ", header " << bytes.substr(0, bytes.find('\r'));
+            std::ofstream("moment.map", std::ios::binary) << bytes;
+            reset_program_state();
+            headless::start();
+            ASSERT_EQ(load_map("moment.map"), 1) << "seed " << seed;
+            ASSERT_EQ(map_file_bytes(), bytes) << "seed " << seed;
+            ++checked;
+        }
+    }
+    // The moments that matter were among them.
+    EXPECT_GT(checked, 200u);
+    EXPECT_GT(watched.mid_turn, 0);
+    EXPECT_GT(watched.base_held_by_mover, 0);
+    std::printf("%zu saved moments, %d in the middle of a turn, %d with a base the mover has taken\n", checked,
+                watched.mid_turn, watched.base_held_by_mover);
 }
 
 }  // namespace

@@ -231,6 +231,27 @@ TEST_F(AttackTest, TransferSquareKeepsTheCountsAndFlashesTheSquare) {
     EXPECT_EQ(headless::char_at_cell(20, 6), 254);
 }
 
+TEST_F(AttackTest, ACountAtTheEdgeOfItsFieldStaysThere) {
+    players({{10, 6}, {20, 6}});
+    paint(10, 6, {"1"});
+    paint(20, 6, {"222"});
+    player[1].square_count = 9999;
+    player[2].square_count = -999;
+    redraw_all();
+    transfer_square(21, 6, 1, 1, 1);
+    transfer_square(22, 6, 1, 1, 1);
+    EXPECT_EQ(player[1].square_count, 9999);
+    EXPECT_EQ(player[2].square_count, -999);
+    // Each count fills its own four columns and no more.
+    EXPECT_EQ(headless::row_text(2, 13, 20), "9999-999");
+    EXPECT_EQ(headless::background_at(16, 2), 4);
+    EXPECT_EQ(headless::background_at(17, 2), 1);
+    // Coming back from the edge counts again.
+    transfer_square(22, 6, 2, 1, 0);
+    EXPECT_EQ(player[1].square_count, 9998);
+    EXPECT_EQ(player[2].square_count, -998);
+}
+
 TEST_F(AttackTest, ConqueringABaseDoesNotEndTheTurnAtOnce) {
     players({{10, 18}, {12, 18}});
     paint(10, 18, {"1A2"});

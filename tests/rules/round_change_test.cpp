@@ -209,6 +209,21 @@ TEST_F(RoundTest, TheRoundStartersTakeTurnsWhoeverMovedLast) {
     }
 }
 
+TEST_F(RoundTest, TheRoundCounterStopsAtTheLastRoundItsFieldShows) {
+    for (int before : {9998, 9999}) {
+        reset_program_state();
+        headless::start();
+        players({{5, 5}, {10, 5}});
+        paint(5, 5, {"1....2"});
+        game.round_number = static_cast<int16_t>(before);
+        expect_message("Kierros vaihtuu", 2000);
+        change_round();
+        EXPECT_EQ(game.round_number, 9999) << before;
+        draw_status_panel();
+        EXPECT_EQ(headless::row_text(1, 1, 24), "  Kierros: 9999 Kerrat: ") << before;
+    }
+}
+
 TEST_F(RoundTest, ResettingTheRoundKeepsEachSquaresLookInTheDarkColour) {
     players({{10, 5}, {20, 5}});
     paint(10, 5, {"AAA"});

@@ -97,6 +97,26 @@ TEST_F(PlayersTest, MarkingTwoSlotsExchangesThemWithTheirSquares) {
     EXPECT_EQ(allied[1][4], 0);
 }
 
+TEST_F(PlayersTest, ThePlayerToMoveKeepsTheTurnThroughAnExchange) {
+    struct Case {
+        int current, first, second, after;
+    } cases[] = {{2, 2, 4, 4}, {4, 2, 4, 2}, {1, 2, 4, 1}, {3, 4, 1, 3}};
+    for (const Case& c : cases) {
+        SetUp();
+        game.current_player = static_cast<int16_t>(c.current);
+        std::string name = player[c.current].name;
+        press(go_to(1, c.first));
+        headless::key(KEY_ENTER);
+        int step = c.second > c.first ? DOWN : UP;
+        for (int r = c.first; r != c.second; r += c.second > c.first ? 1 : -1) headless::key(step);
+        headless::keys({KEY_ENTER, KEY_ESC});
+        edit_players();
+        EXPECT_EQ(game.current_player, c.after) << c.first << " with " << c.second;
+        EXPECT_EQ(player[game.current_player].name, name);
+        EXPECT_TRUE(headless::script_empty());
+    }
+}
+
 TEST_F(PlayersTest, EnterTwiceOnOneSlotTakesTheMarkBack) {
     headless::keys({DOWN, KEY_ENTER, KEY_ENTER});
     headless::probe([&] {
