@@ -648,8 +648,8 @@ TEST(SavedGames, EveryMomentOfAComputerGameSavesToAFileThatLoads) {
         reset_program_state();
         headless::start();
         headless::on_exhausted(close_the_last_message);
-        game.sound_on = 0;
-        game.help_messages_on = 0;
+        toolkit_settings.sound_on = 0;
+        toolkit_settings.help_messages_on = 0;
         watched.moments.seed(seed);
         watched.round_limit = 3 + static_cast<int>(watched.moments() % 6);
         game.player_count = static_cast<int16_t>(2 + seed % 3);
