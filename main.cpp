@@ -2,8 +2,8 @@
 
 #include "console/maps_folder.h"
 #include "console/terminal.h"
-#include "rules/program.h"
 #include "shell/command_line.h"
+#include "shell/program.h"
 #include "tui/backend.h"
 
 int main(int argc, char** argv) {

@@ -10,8 +10,8 @@
 #include "computer/evaluation.h"
 #include "console/headless.h"
 #include "maps/map_generator.h"
-#include "rules/program.h"
-#include "rules/program_state.h"
+#include "shell/program.h"
+#include "shell/program_state.h"
 #include "tools/support/self_play.h"
 #include "tui/random.h"
 

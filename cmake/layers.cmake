@@ -2,13 +2,17 @@
 # program with its tests, the fuzz targets, the game on its own.
 # KEPPU_ROOT names the source tree.
 
-# The game: everything but a console backend. It links no system library,
-# so that it builds for any platform that fills the backend table.
-set(KEPPU_GAME_FOLDERS tui board screens computer rules maps shell)
+# The game: everything but a console backend, one library per folder from
+# the bottom up. Each folder's library links only the one just below it (and
+# through it the rest below), so code that calls upwards fails to link, and
+# tests/layers checks the include lines against the same order. The game
+# links no system library, so it builds for any platform that fills the
+# backend table of tui/backend.h.
+set(KEPPU_GAME_LAYERS tui board screens computer rules maps shell)
 set(KEPPU_GAME_SOURCES)
-foreach(folder ${KEPPU_GAME_FOLDERS})
-  file(GLOB sources CONFIGURE_DEPENDS ${KEPPU_ROOT}/${folder}/*.cpp)
-  list(APPEND KEPPU_GAME_SOURCES ${sources})
+foreach(layer ${KEPPU_GAME_LAYERS})
+  file(GLOB KEPPU_${layer}_SOURCES CONFIGURE_DEPENDS ${KEPPU_ROOT}/${layer}/*.cpp)
+  list(APPEND KEPPU_GAME_SOURCES ${KEPPU_${layer}_SOURCES})
 endforeach()
 
 # The backends, each filling the table of tui/backend.h. Both play tones
@@ -29,9 +33,17 @@ set(KEPPU_TERMINAL_SOURCES
 # tools, the benchmarks and the tests.
 set(KEPPU_SELF_PLAY_SOURCES ${KEPPU_ROOT}/tools/support/self_play.cpp)
 
+# keppu_game is the whole game: the top layer with all below it.
 function(keppu_add_game_library)
-  add_library(keppu_game STATIC ${KEPPU_GAME_SOURCES})
-  target_include_directories(keppu_game PUBLIC ${KEPPU_ROOT})
+  set(below)
+  foreach(layer ${KEPPU_GAME_LAYERS})
+    add_library(keppu_${layer} STATIC ${KEPPU_${layer}_SOURCES})
+    target_include_directories(keppu_${layer} PUBLIC ${KEPPU_ROOT})
+    target_link_libraries(keppu_${layer} PUBLIC ${below})
+    set(below keppu_${layer})
+  endforeach()
+  add_library(keppu_game INTERFACE)
+  target_link_libraries(keppu_game INTERFACE ${below})
 endfunction()
 
 function(keppu_add_headless_library)

@@ -1,11 +1,9 @@
 #include "computer/turn_driver.h"
 
 #include "computer/ai_tags.h"
-#include "rules/crosses.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/messages.h"
-#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -74,9 +72,6 @@ void queue_move_keys(const CrossRoute& route, MoveChoice choice) {
 
 int play_computer_step() {
     if (!game.computer_ready) init_computer_player();
-    // The trace redraws the board, which hides the crosses from the
-    // cross toggle; start each traced pass without any.
-    if (toolkit_settings.computer_trace) remove_all_crosses();
     MoveChoice choice = CHOICE_PASS;
     int count = 0;
     if (!evaluate_and_choose(choice, count)) return 1;

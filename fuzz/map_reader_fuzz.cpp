@@ -7,7 +7,7 @@
 
 #include "board/board.h"
 #include "maps/map_file.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "rules/control_codes.h"
 #include "rules/crosses.h"
 #include "rules/cursor.h"
-#include "rules/program.h"
 #include "rules/round_change.h"
 #include "screens/board_display.h"
 #include "tui/clock.h"

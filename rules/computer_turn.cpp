@@ -2,11 +2,24 @@
 
 #include "board/board.h"
 #include "computer/turn_driver.h"
+#include "rules/crosses.h"
 #include "screens/board_display.h"
 #include "tui/clock.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/messages.h"
+#include "tui/toolkit_settings.h"
+
+namespace {
+
+// The trace redraws the board, which hides the crosses from the cross
+// toggle; each traced pass starts without any.
+int play_planned_step() {
+    if (toolkit_settings.computer_trace) remove_all_crosses();
+    return play_computer_step();
+}
+
+}  // namespace
 
 int computer_turn_step() {
     if (!key_queue_empty()) {
@@ -27,7 +40,7 @@ int computer_turn_step() {
         return 0;
     }
     show_cursor_hole(0);
-    while (play_computer_step() == 1) {
+    while (play_planned_step() == 1) {
         if (confirm_back_to_menus()) {
             clear_key_queue();
             return 1;

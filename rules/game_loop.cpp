@@ -3,14 +3,13 @@
 #include "board/board.h"
 #include "rules/attack.h"
 #include "rules/computer_turn.h"
+#include "rules/control_codes.h"
 #include "rules/crosses.h"
 #include "rules/cursor.h"
 #include "rules/guerrilla.h"
 #include "rules/pockets.h"
-#include "rules/program.h"
 #include "rules/round_change.h"
 #include "screens/board_display.h"
-#include "shell/test_mode.h"
 #include "tui/clock.h"
 #include "tui/cp437.h"
 #include "tui/helpers.h"
@@ -82,6 +81,8 @@ int handle_game_key(int code, int scan) {
 
 }  // namespace
 
+int (*next_test_game_hook)() = nullptr;
+
 int run_game_loop() {
     cursor_to_base();
     for (;;) {
@@ -91,7 +92,7 @@ int run_game_loop() {
                 show_cursor_hole(0);
                 // A test run records the game and goes straight on with
                 // the next one, unless the run cannot go on.
-                if (game.test_run_active && next_test_game() == 0) continue;
+                if (game.test_run_active && next_test_game_hook && next_test_game_hook() == 0) continue;
                 show_message("Peli päättynyt"_cp, 0);
                 return CONTROL_MENU;
             }

@@ -4,6 +4,11 @@
 // Runs until the player leaves or the game has ended; returns CONTROL_MENU.
 int run_game_loop();
 
+// What the loop does when a game of a test run has ended: records it and
+// sets up the next game (0), or 1 when the run cannot go on. The test mode
+// above the rules fills it in; while it is empty such a game simply ends.
+extern int (*next_test_game_hook)();
+
 // Ends the current player's turn: surrenders, the game-end test, the
 // pocket step, then a round change or the next player.
 void end_turn();

@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "maps/map_catalogue.h"
 #include "maps/map_generator.h"
-#include "rules/program.h"
+#include "rules/control_codes.h"
 #include "screens/board_display.h"
 #include "screens/boss_screen.h"
 #include "screens/help_pages.h"

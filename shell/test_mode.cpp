@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "maps/map_file.h"
+#include "rules/game_loop.h"
 #include "screens/board_display.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
@@ -44,7 +45,10 @@ void end_run() {
 
 }  // namespace
 
+void install_test_mode() { next_test_game_hook = next_test_game; }
+
 void reset_test_mode() {
+    install_test_mode();
     test_player_count = 0;
     std::memset(test_names, 0, sizeof test_names);
     std::memset(test_colours, 0, sizeof test_colours);

@@ -19,4 +19,7 @@ void show_test_results();
 // up, 1 when the run cannot go on.
 int next_test_game();
 
+// Hands the end of a test run's game in the game loop to next_test_game.
+void install_test_mode();
+// The test mode's own globals back to their start, with the hook installed.
 void reset_test_mode();

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "console/headless.h"
-#include "rules/program.h"
-#include "rules/program_state.h"
+#include "shell/program.h"
+#include "shell/program_state.h"
 #include "tui/cp437.h"
 #include "tui/keyboard.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/headless.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tui/keyboard.h"
 #include "tui/toolkit_settings.h"
 

@@ -10,7 +10,7 @@
 #include "console/headless.h"
 #include "console/square_wave.h"
 #include "console/wav_file.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tests/console/tone_analysis.h"
 #include "tui/sound_effects.h"
 #include "tui/toolkit_settings.h"

@@ -11,9 +11,9 @@
 #include "board/board.h"
 #include "console/headless.h"
 #include "maps/editor.h"
-#include "rules/program.h"
-#include "rules/program_state.h"
 #include "screens/board_display.h"
+#include "shell/program.h"
+#include "shell/program_state.h"
 #include "tui/keyboard.h"
 
 class EditorTest : public ::testing::Test {

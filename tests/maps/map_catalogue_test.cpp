@@ -14,12 +14,12 @@
 
 #include "board/board.h"
 #include "console/headless.h"
-#include "rules/program_state.h"
 #include "screens/board_display.h"
+#include "shell/program_state.h"
+#include "tests/support/scratch_folder.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
 #include "tui/menus.h"
-#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "rules/crosses.h"
 #include "rules/game_loop.h"
-#include "rules/program.h"
+#include "shell/program.h"
 #include "tests/rules/game_fixture.h"
 #include "tui/random.h"
 

@@ -1,7 +1,7 @@
 #include "rules/cursor.h"
 
 #include "rules/game_loop.h"
-#include "rules/program.h"
+#include "shell/program.h"
 #include "tests/rules/game_fixture.h"
 
 using namespace game_test;

@@ -13,8 +13,8 @@
 
 #include "board/board.h"
 #include "console/headless.h"
-#include "rules/program_state.h"
 #include "screens/board_display.h"
+#include "shell/program_state.h"
 #include "tui/backend.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "maps/map_file.h"
-#include "rules/program.h"
+#include "shell/program.h"
 #include "tests/rules/game_fixture.h"
-#include "tui/random.h"
 #include "tests/support/scratch_folder.h"
+#include "tui/random.h"
 
 using namespace game_test;
 

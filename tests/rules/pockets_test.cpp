@@ -2,7 +2,7 @@
 
 #include "computer/ai_tags.h"
 #include "rules/game_loop.h"
-#include "rules/program.h"
+#include "shell/program.h"
 #include "tests/rules/game_fixture.h"
 #include "tui/random.h"
 

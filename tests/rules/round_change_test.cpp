@@ -1,7 +1,7 @@
 #include "rules/round_change.h"
 
 #include "rules/game_loop.h"
-#include "rules/program.h"
+#include "shell/program.h"
 #include "tests/rules/game_fixture.h"
 #include "tui/cp437.h"
 #include "tui/helpers.h"

@@ -7,9 +7,9 @@
 
 #include "board/board.h"
 #include "console/headless.h"
-#include "rules/program_state.h"
-#include "tui/console.h"
+#include "shell/program_state.h"
 #include "tui/clock.h"
+#include "tui/console.h"
 #include "tui/cp437.h"
 #include "tui/random.h"
 

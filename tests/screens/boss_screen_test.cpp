@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/headless.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tui/console.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"

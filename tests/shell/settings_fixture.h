@@ -9,7 +9,7 @@
 
 #include "board/board.h"
 #include "console/headless.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"

@@ -1,8 +1,8 @@
 // The player table as the user reaches it: through the menu bar.
-#include "settings_fixture.h"
-#include "rules/program.h"
 #include "screens/board_display.h"
+#include "settings_fixture.h"
 #include "shell/main_menu.h"
+#include "shell/program.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "console/headless.h"
 #include "maps/map_file.h"
 #include "rules/game_loop.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tests/support/scratch_folder.h"
 #include "tui/keyboard.h"
 #include "tui/menus.h"

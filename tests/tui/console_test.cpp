@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/headless.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/headless.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tui/cp437.h"
 #include "tui/helpers.h"
 #include "tui/key_input.h"

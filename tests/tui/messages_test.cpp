@@ -7,7 +7,7 @@
 
 #include "board/board.h"
 #include "console/headless.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tui/clock.h"
 #include "tui/console.h"
 #include "tui/cp437.h"

@@ -6,7 +6,7 @@
 
 #include "board/board.h"
 #include "console/headless.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tui/toolkit_settings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "rules/program.h"
+#include "shell/program.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "board/board.h"
 #include "console/headless.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tests/support/scratch_folder.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"

@@ -1,4 +1,4 @@
-#include "rules/program.h"
+#include "shell/program.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "rules/game_loop.h"
 #include "screens/board_display.h"
 #include "shell/main_menu.h"
+#include "shell/test_mode.h"
 #include "tui/clock.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
@@ -44,6 +45,7 @@ int start_map_can_be_opened() {
 }  // namespace
 
 void start_up() {
+    install_test_mode();
     set_text_mode(MODE_40);
     seed_random(static_cast<uint32_t>(time_of_day()));
     set_cursor_visible(0);

@@ -1,4 +1,4 @@
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 
 #include "board/board.h"
 #include "computer/evaluation.h"
