@@ -6,11 +6,15 @@
 
 #include "tui/cp437.h"
 #include "tui/keyboard.h"
+#include "tui/utf8.h"
 
 namespace {
 
 constexpr unsigned char ESC = 27;
 constexpr int MAX_SEQUENCE = 32;  // longer than any key; a runaway is dropped
+// Above every parameter a key has (a Unicode character at most); a longer
+// number stays here rather than overflowing.
+constexpr int MAX_PARAMETER = 9999999;
 
 struct KeySequence {
     std::string bytes;
@@ -155,7 +159,10 @@ int parse_csi(const unsigned char* b, int n, Csi& csi) {
     for (; i < n; ++i) {
         unsigned char c = b[i];
         if (c >= '0' && c <= '9') {
-            if (!in_sub && csi.count < 4) csi.params[csi.count] = csi.params[csi.count] * 10 + (c - '0');
+            if (!in_sub && csi.count < 4) {
+                int& p = csi.params[csi.count];
+                p = p > (MAX_PARAMETER - (c - '0')) / 10 ? MAX_PARAMETER : p * 10 + (c - '0');
+            }
             have_digit = true;
         } else if (c == ';') {
             if (csi.count < 4) ++csi.count;
@@ -248,29 +255,16 @@ int match_literal(const unsigned char* b, int n, bool complete, int& key) {
 }
 
 KeyDecode decode_text(const unsigned char* b, int n, bool complete, int& used, int& key) {
-    unsigned char c = b[0];
     used = 1;
-    if (c == 127) { key = KEY_BACKSPACE; return KEY_DECODED; }
-    if (c < 0x80) { key = c; return KEY_DECODED; }
-    int len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
-    bool valid = len > 1;
-    for (int i = 1; i < len && i < n && valid; ++i) valid = (b[i] & 0xC0) == 0x80;
-    if (valid && n < len) {
-        if (!complete) {
-            used = 0;
-            return KEY_NEEDS_MORE;
-        }
-        valid = false;
+    if (b[0] == 127) { key = KEY_BACKSPACE; return KEY_DECODED; }
+    Utf8Step step = utf8_next(b, static_cast<size_t>(n));
+    if (step.status == UTF8_CUT && !complete) {
+        used = 0;
+        return KEY_NEEDS_MORE;
     }
-    char32_t cp;
-    if (valid) {
-        cp = c & (0x7F >> len);
-        for (int i = 1; i < len; ++i) cp = (cp << 6) | (b[i] & 0x3F);
-        used = len;
-    } else {
-        cp = c;  // not UTF-8: take the byte as Latin-1
-    }
-    key = cp437_from_unicode(cp);
+    // What is not UTF-8 is taken byte by byte as Latin-1.
+    if (step.status == UTF8_CHARACTER) used = static_cast<int>(step.length);
+    key = cp437_from_unicode(step.character);
     return key < 0 ? KEY_IGNORED : KEY_DECODED;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tui/cp437.h"
+#include "tui/utf8.h"
 
 namespace {
 
@@ -182,22 +183,6 @@ std::vector<std::u32string> wrap_words(const std::u32string& text, int width) {
     return lines;
 }
 
-std::u32string widen(const char* ascii_or_utf8) {
-    std::u32string out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(ascii_or_utf8);
-    while (*p) {
-        char32_t cp = *p;
-        int len = 1;
-        if (*p >= 0xF0) { cp = *p & 0x07; len = 4; }
-        else if (*p >= 0xE0) { cp = *p & 0x0F; len = 3; }
-        else if (*p >= 0xC0) { cp = *p & 0x1F; len = 2; }
-        for (int k = 1; k < len && p[k]; ++k) cp = (cp << 6) | (p[k] & 0x3F);
-        out += cp;
-        p += len;
-    }
-    return out;
-}
-
 }  // namespace
 
 ScreenLayout layout_for(int columns, int rows, int mode) {
@@ -284,9 +269,9 @@ void draw_size_note(ShownScreen& shown, const ScreenLayout& layout, const Termin
                           (layout.mode == MODE_40 ? " (vähintään 40 x 25)." : ".");
     std::string english = std::string("The terminal is too small ") + now + ": it needs 80 x 25" +
                           (layout.mode == MODE_40 ? " (40 x 25 at the least)." : ".");
-    std::vector<std::u32string> lines = wrap_words(widen(finnish.c_str()), layout.columns);
+    std::vector<std::u32string> lines = wrap_words(utf8_widen(finnish), layout.columns);
     lines.push_back(U"");
-    for (auto& l : wrap_words(widen(english.c_str()), layout.columns)) lines.push_back(l);
+    for (auto& l : wrap_words(utf8_widen(english), layout.columns)) lines.push_back(l);
     int top = (layout.rows - static_cast<int>(lines.size())) / 2;
     if (top < 0) top = 0;
     for (int i = 0; i < static_cast<int>(lines.size()) && top + i < layout.rows; ++i) {

@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/headless.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "tui/cp437.h"
 #include "tui/keyboard.h"
+#include "tui/utf8.h"
 
 namespace {
 
@@ -49,16 +51,15 @@ void print_screen_and_end() {
 }
 
 // Types a UTF-8 word as the CP437 keys it stands for ("Vihreä" has the
-// key 132); a character CP437 lacks is left out.
+// key 132); a character CP437 lacks, or bytes that are not UTF-8, are left
+// out.
 void type_utf8(const char* word) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(word);
-    while (*p) {
-        char32_t cp = *p;
-        int length = cp < 0x80 ? 1 : cp < 0xE0 ? 2 : cp < 0xF0 ? 3 : 4;
-        if (length > 1) cp &= 0x3F >> (length - 1);
-        for (int k = 1; k < length && p[k]; ++k) cp = (cp << 6) | (p[k] & 0x3F);
-        for (int k = 1; k < length && *p; ++k) ++p;
-        ++p;
+    std::string_view rest = word;
+    while (!rest.empty()) {
+        Utf8Step step = utf8_next(rest.data(), rest.size());
+        rest.remove_prefix(step.length);
+        if (step.status != UTF8_CHARACTER) continue;
+        char32_t cp = step.character;
         if (cp < 0x80) {
             headless::key(static_cast<int>(cp));
             continue;

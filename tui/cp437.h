@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tui/utf8.h"
+
 namespace cp437 {
 
 // Unicode form of every CP437 code, including the graphic forms of 1-31 and
@@ -46,27 +48,26 @@ inline constexpr char32_t UNICODE[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Appends the UTF-8 form of one character of the table above.
-inline void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+using ::append_utf8;
+
+// The length of a text up to its terminator.
+consteval std::size_t text_length(const char8_t* s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n && s[i] != 0) ++i;
+    return i;
+}
+
+// The character of a text at i; a text that is not UTF-8 does not compile.
+consteval Utf8Step character_at(const char8_t* s, std::size_t n, std::size_t i) {
+    Utf8Step step = utf8_next(s + i, text_length(s, n) - i);
+    if (step.status != UTF8_CHARACTER) throw "the text is not UTF-8";  // a compile-time error, never thrown at run time
+    return step;
 }
 
 // Number of CP437 bytes a UTF-8 text turns into.
 consteval std::size_t converted_length(const char8_t* s, std::size_t n) {
     std::size_t out = 0;
-    for (std::size_t i = 0; i < n && s[i] != 0; ++out) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    }
+    for (std::size_t i = 0; i < n && s[i] != 0; ++out) i += character_at(s, n, i).length;
     return out;
 }
 
@@ -110,16 +111,9 @@ consteval auto convert() {
     Text<n + 1> out{};
     std::size_t o = 0;
     for (std::size_t i = 0; i < sizeof(U.bytes) && U.bytes[i] != 0;) {
-        unsigned char c = static_cast<unsigned char>(U.bytes[i]);
-        char32_t cp;
-        int len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if (c < 0xE0) { cp = c & 0x1F; len = 2; }
-        else if (c < 0xF0) { cp = c & 0x0F; len = 3; }
-        else { cp = c & 0x07; len = 4; }
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (U.bytes[i + k] & 0x3F);
-        out.bytes[o++] = from_unicode(cp);
-        i += len;
+        Utf8Step step = character_at(U.bytes, sizeof(U.bytes), i);
+        out.bytes[o++] = from_unicode(step.character);
+        i += step.length;
     }
     out.bytes[o] = 0;
     return out;

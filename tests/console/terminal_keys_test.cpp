@@ -115,6 +115,13 @@ TEST_F(TerminalKeysTest, EachFormOfEachKeyGivesItsDosCode) {
         {"a reply to a query", "\033[?1;2c", {}},
         {"keypad Enter application", "\033OM", {KEY_ENTER}},
         {"keypad digit application", "\033Ou", {'5'}},
+        {"a count too long for any number", "\033[9999999999999D", {E | SCAN_LEFT}},
+        {"a key number too long for any number", "\033[99999999999999~k", {'k'}},
+        {"a character number too long for any", "\033[99999999999999999;5uk", {'k'}},
+        {"UTF-8 broken by a key: its lead as Latin-1", "\xe2\x96k", {0x83, 'k'}},
+        {"UTF-8 cut off by the pause", "\xe2\x96", {0x83}},
+        {"an overlong form is bytes of its own", "\xe0\x80\x80", {0x85}},
+        {"a surrogate is bytes of its own", "\xed\xa0\x80", {0xA1, 0xFF}},
     };
     for (const Case& c : cases) EXPECT_EQ(decode_all(c.bytes), c.keys) << c.what;
 }
@@ -134,6 +141,18 @@ TEST_F(TerminalKeysTest, AnUnfinishedSequenceWaitsForTheRestUntilThePausePasses)
     EXPECT_EQ(decode_key(partial, 3, true, used, key), KEY_DECODED);
     EXPECT_EQ(key, KEY_ESC);
     EXPECT_EQ(used, 1);
+}
+
+TEST_F(TerminalKeysTest, ANumberTooLongForAnyKeyIsReadToTheEndOfItsSequence) {
+    const std::string sequences[] = {
+        "\033[9999999999999D", "\033[1;99999999999999999999C", "\033[2147483648;2147483648~",
+        "\033[27;99999999999;99999999999~", "\033[99999999999:99999999999;5u",
+    };
+    for (const std::string& s : sequences) {
+        int used = 0, key = 0;
+        decode_key(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()), true, used, key);
+        EXPECT_EQ(used, static_cast<int>(s.size())) << s.substr(1);
+    }
 }
 
 TEST_F(TerminalKeysTest, ALiteralThatAGenericFormWouldReadOtherwiseWins) {
