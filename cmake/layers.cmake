@@ -9,6 +9,10 @@
 # links no system library, so it builds for any platform that fills the
 # backend table of tui/backend.h.
 set(KEPPU_GAME_LAYERS tui board screens computer rules maps shell)
+# Above the game: the backends, then self-play on the headless one. The
+# programs (main.cpp, tools/*.cpp, bench/, tests/, fuzz/) stand on top and
+# may include any layer.
+set(KEPPU_LAYERS ${KEPPU_GAME_LAYERS} console tools/support)
 set(KEPPU_GAME_SOURCES)
 foreach(layer ${KEPPU_GAME_LAYERS})
   file(GLOB KEPPU_${layer}_SOURCES CONFIGURE_DEPENDS ${KEPPU_ROOT}/${layer}/*.cpp)
