@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# `cmake --install` puts the game, and only the game, on a system: under the
+# /usr prefix the binary goes to /usr/games, under another prefix to its
+# bin/; the manual page reads without a warning and documents every option,
+# the desktop entry validates, and the installed binary answers --version
+# and --help.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+SHARED="share/applications/keppu.desktop
+share/icons/hicolor/scalable/apps/keppu.svg
+share/man/man6/keppu.6.gz"
+
+# installed_files ROOT: every file under ROOT, relative to it.
+installed_files() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||'); }
+
+# check_installed ROOT GAME: the installed tree under ROOT, the game at GAME.
+check_installed() {
+  local root=$1 game=$2
+  [[ -x $root/$game ]] || fail "no program $root/$game"
+  local out status=0
+  out=$("$root/$game" --version) || status=$?
+  [[ $status == 0 && $out == "keppu $project_version" ]] || fail "--version gave status $status and '$out'"
+  out=$("$root/$game" --help) || status=$?
+  [[ $status == 0 && $out == "Usage: keppu [OPTION]..."* ]] || fail "--help gave status $status and '$out'"
+
+  local desktop=$root/share/applications/keppu.desktop
+  desktop-file-validate "$desktop" >"$scratch/validate" 2>&1 || fail "desktop-file-validate: $(cat "$scratch/validate")"
+  [[ ! -s $scratch/validate ]] || fail "desktop-file-validate says: $(cat "$scratch/validate")"
+  local key
+  for key in "Terminal=true" "Categories=Game;StrategyGame;" "Exec=keppu" "Icon=keppu"; do
+    grep -qxF "$key" "$desktop" || fail "the desktop entry lacks $key"
+  done
+  grep -q '^Comment=' "$desktop" && grep -q '^Comment\[fi\]=' "$desktop" ||
+    fail "the desktop entry lacks an English or a Finnish comment"
+  [[ -s $root/share/icons/hicolor/scalable/apps/keppu.svg ]] || fail "no icon for Icon=keppu"
+  grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/keppu.svg" || fail "the icon is not an SVG"
+
+  local page=$root/share/man/man6/keppu.6.gz
+  man --warnings -l "$page" >"$scratch/man.txt" 2>"$scratch/man.err" || fail "man -l failed: $(cat "$scratch/man.err")"
+  [[ ! -s $scratch/man.err ]] || fail "man --warnings: $(cat "$scratch/man.err")"
+  # man looks the page up by its section from the installed tree too.
+  MANPATH=$root/share/man man 6 keppu >"$scratch/man6.txt" 2>&1 || fail "man 6 keppu: $(cat "$scratch/man6.txt")"
+  cmp -s "$scratch/man.txt" "$scratch/man6.txt" || fail "man 6 keppu does not show the installed page"
+  local section
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS TERMINAL FILES ENVIRONMENT "EXIT STATUS"; do
+    grep -qx "$section" "$scratch/man.txt" || fail "the manual page has no $section"
+  done
+  for word in TERM KEPPU_MAPS logo1.map "80 x 25" Hyökkäys Sissi Puolustus Toiminta Asetukset Apua Ctrl-J; do
+    grep -qF -- "$word" "$scratch/man.txt" || fail "the manual page does not mention $word"
+  done
+  local option
+  for option in $("$root/$game" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "$option" "$scratch/man.txt" || fail "the manual page does not document $option"
+  done
+}
+
+# Under /usr, as a distribution installs it (into a staging root).
+configure_game "$scratch/build" /usr
+DESTDIR=$scratch/root cmake --install "$scratch/build" >/dev/null
+same_lines "files installed under /usr" "usr/games/keppu
+$(sed 's|^|usr/|' <<<"$SHARED")" "$(installed_files "$scratch/root")"
+check_installed "$scratch/root/usr" games/keppu
+
+# Under a prefix of the user's own: bin/, beside the user's other programs.
+cmake -S "$source_dir" -B "$scratch/build" -DCMAKE_INSTALL_PREFIX="$scratch/home/.local" >/dev/null
+cmake --install "$scratch/build" >/dev/null
+same_lines "files installed under ~/.local" "bin/keppu
+$SHARED" "$(installed_files "$scratch/home/.local")"
+check_installed "$scratch/home/.local" bin/keppu
+
+echo "install_tree: ok"
