@@ -25,6 +25,7 @@ struct HeadlessState {
     int32_t time_of_day = 1000000000;
     void (*exhausted)() = nullptr;
     int warning_bells = 0;
+    int timed_waits = 0;
 };
 
 HeadlessState state;
@@ -65,6 +66,7 @@ bool h_key_waiting() { return key_at_head(); }
 
 void h_wait_input(int32_t ms, bool key_only) {
     if (key_at_head()) return;
+    ++state.timed_waits;
     if (state.script.empty()) {
         if (key_only) exhausted();
         state.clock_ms += ms > 0 ? ms : 0;
@@ -142,6 +144,7 @@ const std::vector<ToneEvent>& tones() { return state.tones; }
 void clear_tones() { state.tones.clear(); }
 int32_t& fixed_time_of_day() { return state.time_of_day; }
 int warning_bells() { return state.warning_bells; }
+int timed_waits() { return state.timed_waits; }
 
 std::vector<int16_t> tone_samples(int tail_ms) {
     std::vector<int16_t> samples;

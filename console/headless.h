@@ -49,6 +49,8 @@ void clear_tones();
 // the last tone or silence.
 std::vector<int16_t> tone_samples(int tail_ms = 100);
 bool write_tones_wav(const char* path, int tail_ms = 100);
+// How many waits for input let time pass: on a terminal each is a wakeup.
+int timed_waits();
 // How many warning sounds asked for the bell.
 int warning_bells();
 int32_t& fixed_time_of_day();

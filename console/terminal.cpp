@@ -44,6 +44,12 @@ struct TerminalState {
 
 TerminalState term;
 
+// What the last wait saw: the wake pipe readable; the keyboard quiet, which
+// holds for the pumps that follow it at once (until this time).
+bool wake_signalled = false;
+int64_t input_quiet_until = 0;
+constexpr int64_t INPUT_QUIET_NS = 1'000'000;
+
 // Prepared at start for the signal handlers, which may only write().
 char enter_modes[256];
 int enter_length = 0;
@@ -276,10 +282,14 @@ void draw() {
     flush_output();
 }
 
+// Read only after a wait saw it readable: one read then takes what a few
+// signals wrote, and a wakeup without a signal costs no read at all.
 void drain_wake_pipe() {
+    if (!wake_signalled) return;
+    wake_signalled = false;
     char buffer[64];
-    while (read(term.wake[0], buffer, sizeof buffer) > 0) {
-    }
+    ssize_t ignored = read(term.wake[0], buffer, sizeof buffer);
+    (void)ignored;
 }
 
 void hang_up() {
@@ -326,13 +336,16 @@ void decode_input() {
 
 // Takes whatever the terminal has sent, without waiting.
 void read_input() {
-    for (;;) {
+    // A wait that has just found nothing to read needs no read to repeat it.
+    bool quiet = monotonic_ns() < input_quiet_until;
+    while (!quiet) {
         int space = static_cast<int>(sizeof term.input) - term.input_length;
         if (space <= 0) break;
         ssize_t n = read(STDIN_FILENO, term.input + term.input_length, static_cast<size_t>(space));
         if (n > 0) {
             if (term.input_length == 0) term.input_since = monotonic_ns();
             term.input_length += static_cast<int>(n);
+            if (n < space) break;  // all there was
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -363,7 +376,11 @@ void wait_until(int64_t deadline_ns, bool watch_keys) {
     }
     timespec ts{static_cast<time_t>(timeout / 1'000'000'000), static_cast<long>(timeout % 1'000'000'000)};
     int r = ppoll(fds, watch_keys ? 2 : 1, timeout < 0 ? nullptr : &ts, nullptr);
-    if (r > 0 && watch_keys && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) hang_up();
+    if (r < 0) return;
+    if (fds[0].revents & POLLIN) wake_signalled = true;
+    if (!watch_keys) return;
+    if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
+    input_quiet_until = (fds[1].revents & POLLIN) ? 0 : monotonic_ns() + INPUT_QUIET_NS;
 }
 
 void pump() {
@@ -461,6 +478,8 @@ void t_start() {
     term.keys.clear();
     term.input_length = 0;
     query_size();
+    wake_signalled = false;
+    input_quiet_until = 0;
     term.started = true;
     static bool at_exit_registered = false;
     if (!at_exit_registered) {

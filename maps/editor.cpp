@@ -27,21 +27,6 @@ void editor_cursor_to_base() {
     }
 }
 
-// Blinks the cursor hole until a key is queued or pressed, sleeping
-// between the phases.
-void wait_for_key_blinking() {
-    while (!input_pending()) {
-        int32_t now = tick_count();
-        if (now > game.blink_deadline) {
-            show_cursor_hole(game.cursor_shown ? 0 : 1);
-            continue;
-        }
-        int32_t ticks = game.blink_deadline + 1 - now;
-        int32_t ms = static_cast<int32_t>(ticks * 1000 / TICKS_PER_SECOND) + 1;
-        wait_for_key_or(ms, true);
-    }
-}
-
 // 1 when the key leaves the editor.
 int handle_extended_key(int scan) {
     switch (scan) {

@@ -20,21 +20,9 @@
 
 namespace {
 
-// About one clock tick: the blink is checked this often while waiting.
-constexpr int32_t BLINK_POLL_MS = 55;
-
 void warn() {
     play_effect(EFFECT_SIREN);
     flush_keyboard();
-}
-
-// Waits for a queued or typed key, blinking the cursor meanwhile.
-void wait_blinking() {
-    while (!input_pending()) {
-        if (tick_count() > game.blink_deadline) show_cursor_hole(!game.cursor_shown);
-        if (input_pending()) break;
-        wait_for_key_or(BLINK_POLL_MS, true);
-    }
 }
 
 void start_selected_move() {
@@ -97,7 +85,7 @@ int run_game_loop() {
                 return CONTROL_MENU;
             }
             if (player[game.current_player].player_type != 0 && computer_turn_step()) return CONTROL_MENU;
-            wait_blinking();
+            wait_for_key_blinking();
             show_cursor_hole(0);
             if (!game.cursor_on_board) draw_move_label(game.selected_mode, 0);
             int code = 0;

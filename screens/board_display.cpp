@@ -6,6 +6,8 @@
 #include "tui/clock.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
+#include "tui/key_input.h"
+#include "tui/keyboard.h"
 #include "tui/random.h"
 #include "tui/windows.h"
 
@@ -230,6 +232,26 @@ void show_cursor_hole(int on) {
         draw_square(x, y, GLYPH_BLANK);
     } else {
         restore_rect(x, y, x, y, cursor_cell_save);
+    }
+}
+
+void wait_for_key_blinking() {
+    // Only a key ends a wait without a blink; the backend wakes for it.
+    constexpr int32_t KEY_ONLY_MS = 60000;
+    while (!input_pending()) {
+        if (!game.cursor_on_board) {
+            wait_for_key_or(KEY_ONLY_MS, true);
+            continue;
+        }
+        int32_t now = tick_count();
+        if (now > game.blink_deadline) {
+            show_cursor_hole(game.cursor_shown ? 0 : 1);
+            continue;
+        }
+        // The first tick past the deadline, rounded up to the millisecond.
+        int32_t ticks = game.blink_deadline + 1 - now;
+        int32_t ms = static_cast<int32_t>(ticks * 1000 / TICKS_PER_SECOND) + 1;
+        wait_for_key_or(ms, true);
     }
 }
 

@@ -49,6 +49,10 @@ void draw_editor_help_line();
 void redraw_all();
 void flash_square(int x, int y, int glyph, int delay);
 void show_cursor_hole(int on);
+// Waits for a queued or typed key, blinking the cursor hole meanwhile; it
+// sleeps from one blink to the next (without a blink when the cursor is
+// off the board).
+void wait_for_key_blinking();
 void sparkle_water();
 void unsparkle_water();
 

@@ -291,6 +291,33 @@ TEST_F(BoardDisplayTest, TheBlinkDeadlineIsSevenTicksOnAndNothingHappensInTheMov
     EXPECT_EQ(headless::char_at_cell(12, 14), ' ');
 }
 
+TEST_F(BoardDisplayTest, TheBlinkingWaitSleepsFromOneBlinkToTheNext) {
+    set_owner(12, 14, 1);
+    draw_board();
+    game.cursor_x = 12;
+    game.cursor_y = 14;
+    // 25 blinks in 10 s: one wakeup for each, and no more.
+    headless::pause(10000);
+    headless::probe([] {});  // the program looks for a key again at 10 s
+    headless::key('a');
+    show_cursor_hole(1);
+    int hole_shown_at_start = game.cursor_shown;
+    wait_for_key_blinking();
+    EXPECT_EQ(hole_shown_at_start, 1);
+    EXPECT_GE(headless::timed_waits(), 24);
+    EXPECT_LE(headless::timed_waits(), 27);
+    EXPECT_EQ(game.cursor_shown, 1) << "after 25 blinks the hole is open again";
+    EXPECT_GE(game.blink_deadline, 10000 * 182 / 10000 - 7);
+
+    // In the move bar nothing blinks: the wait sleeps until the key.
+    headless::start();
+    game.cursor_on_board = 0;
+    headless::pause(10000);
+    headless::key('a');
+    wait_for_key_blinking();
+    EXPECT_LE(headless::timed_waits(), 1);
+}
+
 TEST_F(BoardDisplayTest, SparkleLightsFreeWaterAndUnsparkleClearsItAgain) {
     // Land everywhere except five water squares.
     for (int x = 1; x <= 40; ++x)
