@@ -229,6 +229,7 @@ bool read_capabilities() {
     term.caps.depth = colours >= 256 ? COLOURS_256 : colours >= 16 ? COLOURS_16 : colours >= 8 ? COLOURS_8 : COLOURS_NONE;
     term.caps.back_colour_erase = terminfo_flag("bce");
     term.caps.wraps_at_last_column = known && terminfo_flag("am") && !terminfo_flag("xenl");
+    term.caps.wrap_continues = known && terminfo_flag("am") && terminfo_flag("xenl");
     term.caps.cursor_hide = capability_or("civis", "\033[?25l");
     term.caps.cursor_show = capability_or("cnorm", "\033[?25h");
     term.caps.bell = capability_or("bel", "\a");
@@ -265,10 +266,7 @@ void draw() {
     }
     if (repaint_all) {
         repaint_all = 0;
-        term.shown.valid = false;
-        term.shown.showing_note = false;
-        term.shown.attribute = -1;
-        term.shown.cursor_visible = -1;
+        forget_terminal_state(term.shown);
     }
     ScreenLayout layout = layout_for(term.columns, term.rows, text_mode());
     if (!layout.fits) {
@@ -488,6 +486,7 @@ void t_start() {
     }
     install_signal_handlers();
     enter_terminal();
+    term.shown.cursor_visible = 0;  // the modes just sent hide it
     sound_card_start();
 }
 

@@ -72,32 +72,40 @@ void add_part(std::string& params, const char* text, int n = -1) {
     if (n >= 0) append_number(params, n);
 }
 
-// SGR parameters that turn colours prev (-1 unknown) into attribute.
-void append_colours(std::string& out, int attribute, int prev, ColourDepth depth) {
-    int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
-    int pfg = prev & 0x0F, pbg = (prev >> 4) & 0x07;
-    bool all = prev < 0;
+// Gives the pen foreground fg (-1: any, for blanks) and background bg with
+// the fewest parameters: only what differs, and a reset first while other
+// attributes may be set. After a reset bold and reverse are off.
+void set_pen(ShownScreen& shown, int fg, int bg, ColourDepth depth, std::string& out) {
+    bool reset = !shown.pen_reset;
+    int pfg = reset ? -1 : shown.foreground, pbg = reset ? -1 : shown.background;
+    bool was_bold = pfg >= 8;  // also when the pen is reset: bold is off
     std::string p;
-    if (all) p = "0";
+    if (reset) p = "0";
     switch (depth) {
     case COLOURS_256:
-        if (all || fg != pfg) add_part(p, "38;5;", PALETTE_MAP.entry[fg]);
-        if (all || bg != pbg) add_part(p, "48;5;", PALETTE_MAP.entry[bg]);
+        if (fg >= 0 && fg != pfg) add_part(p, "38;5;", PALETTE_MAP.entry[fg]);
+        if (bg != pbg) add_part(p, "48;5;", PALETTE_MAP.entry[bg]);
         break;
     case COLOURS_16:
-        if (all || fg != pfg) add_part(p, "", fg < 8 ? 30 + ANSI_OF[fg] : 90 + ANSI_OF[fg - 8]);
-        if (all || bg != pbg) add_part(p, "", 40 + ANSI_OF[bg]);
+        if (fg >= 0 && fg != pfg) add_part(p, "", fg < 8 ? 30 + ANSI_OF[fg] : 90 + ANSI_OF[fg - 8]);
+        if (bg != pbg) add_part(p, "", 40 + ANSI_OF[bg]);
         break;
     case COLOURS_8:
-        if (all ? fg >= 8 : (fg >= 8) != (pfg >= 8)) add_part(p, fg >= 8 ? "1" : "22");
-        if (all || (fg & 7) != (pfg & 7)) add_part(p, "", 30 + ANSI_OF[fg & 7]);
-        if (all || bg != pbg) add_part(p, "", 40 + ANSI_OF[bg]);
+        if (fg >= 0 && (fg >= 8) != was_bold) add_part(p, fg >= 8 ? "1" : "22");
+        if (fg >= 0 && (pfg < 0 || (fg & 7) != (pfg & 7))) add_part(p, "", 30 + ANSI_OF[fg & 7]);
+        if (bg != pbg) add_part(p, "", 40 + ANSI_OF[bg]);
         break;
-    case COLOURS_NONE:
-        if (all ? fg >= 8 : (fg >= 8) != (pfg >= 8)) add_part(p, fg >= 8 ? "1" : "22");
-        if (all ? bg != 0 : (bg != 0) != (pbg != 0)) add_part(p, bg != 0 ? "7" : "27");
+    case COLOURS_NONE: {
+        if (fg >= 0 && (fg >= 8) != was_bold) add_part(p, fg >= 8 ? "1" : "22");
+        bool was_reverse = pbg > 0;  // unknown after a reset: off
+        if (bg != pbg && (bg != 0) != was_reverse) add_part(p, bg != 0 ? "7" : "27");
         break;
     }
+    }
+    shown.pen_reset = true;
+    if (fg >= 0) shown.foreground = fg;
+    else if (reset) shown.foreground = -1;
+    shown.background = bg;
     if (p.empty()) return;
     out += "\033[";
     out += p;
@@ -106,23 +114,80 @@ void append_colours(std::string& out, int attribute, int prev, ColourDepth depth
 
 int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
-void move_to(ShownScreen& shown, int row, int column, std::string& out) {
-    if (shown.row == row && shown.column == column) return;
-    int cup_length = 4 + digits(row + 1) + digits(column + 1);
-    if (shown.row == row && shown.column >= 0 && column > shown.column &&
-        3 + digits(column - shown.column) < cup_length) {
-        out += "\033[";
-        if (column - shown.column > 1) append_number(out, column - shown.column);
-        out += 'C';
+// CSI n final, the 1 left out as the terminal takes it for granted.
+void append_csi(std::string& out, int n, char final) {
+    out += "\033[";
+    if (n != 1) append_number(out, n);
+    out += final;
+}
+
+int csi_length(int n) { return n == 1 ? 3 : 3 + digits(n); }
+
+void append_repeated(std::string& out, char c, int n) { out.append(static_cast<size_t>(n), c); }
+
+// Along the row from column `from` to `to`: backspaces or CUB to the left
+// (whichever is shorter), CUF to the right, or a carriage return to the
+// row's start and CUF from there.
+void horizontal_move(int from, int to, std::string& out) {
+    if (to == from) return;
+    std::string best;
+    if (to < from) {
+        int n = from - to;
+        if (n <= csi_length(n)) append_repeated(best, '\b', n);
+        else append_csi(best, n, 'D');
     } else {
-        out += "\033[";
-        if (row != 0 || column != 0) {
-            append_number(out, row + 1);
-            out += ';';
-            append_number(out, column + 1);
-        }
-        out += 'H';
+        append_csi(best, to - from, 'C');
     }
+    std::string home = "\r";
+    if (to > 0) append_csi(home, to, 'C');
+    out += home.size() < best.size() ? home : best;
+}
+
+// From a known position: line feeds or CUD down (shorter of the two), CUU
+// up, then along the row.
+std::string relative_move(int row0, int column0, int row, int column) {
+    std::string m;
+    if (row > row0) {
+        int n = row - row0;
+        if (n <= csi_length(n)) append_repeated(m, '\n', n);
+        else append_csi(m, n, 'B');
+    } else if (row < row0) {
+        append_csi(m, row0 - row, 'A');
+    }
+    horizontal_move(column0, column, m);
+    return m;
+}
+
+std::string absolute_move(int row, int column) {
+    std::string m = "\033[";
+    if (row != 0 || column != 0) append_number(m, row + 1);
+    if (column != 0) {
+        m += ';';
+        append_number(m, column + 1);
+    }
+    m += 'H';
+    return m;
+}
+
+void move_to(ShownScreen& shown, int row, int column, std::string& out) {
+    if (shown.wrap_pending) {
+        // Only the next character may use the pending wrap: where margins
+        // hold off the wrap, terminals disagree about relative moves.
+        shown.wrap_pending = false;
+        if (row == shown.row + 1 && column == 0) {
+            shown.row = row;
+            shown.column = 0;
+            return;
+        }
+        shown.row = shown.column = -1;
+    }
+    if (shown.row == row && shown.column == column) return;
+    std::string m = absolute_move(row, column);
+    if (shown.row >= 0 && shown.column >= 0) {
+        std::string r = relative_move(shown.row, shown.column, row, column);
+        if (r.size() < m.size()) m = r;
+    }
+    out += m;
     shown.row = row;
     shown.column = column;
 }
@@ -130,22 +195,27 @@ void move_to(ShownScreen& shown, int row, int column, std::string& out) {
 // 0 and 255 (a no-break space) look like a blank and are sent as one.
 bool blank(uint8_t c) { return c == ' ' || c == 0 || c == 255; }
 
-bool looks_the_same(const ShownCell& s, const ScreenCell& c) {
-    if (!s.known) return false;
-    if (blank(s.character) && blank(c.character))
-        return (s.attribute & 0x70) == (c.attribute & 0x70);
-    return s.character == c.character && s.attribute == c.attribute;
+bool blank_columns(const ShownCell& c) { return c.left == U' ' && (c.right == U' ' || c.right == 0); }
+
+// Blank columns show only their background.
+bool looks_the_same(const ShownCell& s, const ShownCell& c) {
+    if (!s.known || s.left != c.left || s.right != c.right) return false;
+    if (blank_columns(c)) return ((s.attribute ^ c.attribute) & 0x70) == 0;
+    return s.attribute == c.attribute;
 }
 
 void clear_terminal(ShownScreen& shown, const TerminalCaps& caps, int attribute, std::string& out) {
-    out += "\033[0m";
-    shown.attribute = -1;
+    shown.pen_reset = false;
     if (attribute >= 0) {
-        append_colours(out, attribute, -1, caps.depth);
-        shown.attribute = attribute;
+        set_pen(shown, -1, (attribute >> 4) & 0x07, caps.depth, out);
+    } else {
+        out += "\033[0m";
+        shown.pen_reset = true;
+        shown.foreground = shown.background = -1;
     }
     out += "\033[H\033[2J";
     shown.row = shown.column = 0;
+    shown.wrap_pending = false;
 }
 
 void set_cursor_visible(ShownScreen& shown, const TerminalCaps& caps, bool visible, std::string& out) {
@@ -198,19 +268,117 @@ ScreenLayout layout_for(int columns, int rows, int mode) {
 int palette_entry(int colour) { return PALETTE_MAP.entry[colour & 0x0F]; }
 
 
-char32_t right_half(uint8_t c) {
+namespace {
+
+constexpr uint8_t NO_ARM = 0, SINGLE_ARM = 1, DOUBLE_ARM = 2;
+
+struct Arms {
+    uint8_t left, right;
+};
+
+// The horizontal arms of the line drawing glyphs 179-218.
+constexpr Arms LINE_ARMS[218 - 179 + 1] = {
+    {0, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 0}, {0, 0},  // │ ┤ ╡ ╢ ╖ ╕ ╣ ║
+    {2, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 1}, {1, 1}, {1, 1},  // ╗ ╝ ╜ ╛ ┐ └ ┴ ┬
+    {0, 1}, {1, 1}, {1, 1}, {0, 2}, {0, 1}, {0, 2}, {0, 2}, {2, 2},  // ├ ─ ┼ ╞ ╟ ╚ ╔ ╩
+    {2, 2}, {0, 2}, {2, 2}, {2, 2}, {2, 2}, {1, 1}, {2, 2}, {1, 1},  // ╦ ╠ ═ ╬ ╧ ╨ ╤ ╥
+    {0, 1}, {0, 2}, {0, 2}, {0, 1}, {1, 1}, {2, 2}, {1, 0}, {0, 1},  // ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌
+};
+
+bool line_glyph(uint8_t c) { return c >= 179 && c <= 218; }
+Arms arms_of(uint8_t c) { return line_glyph(c) ? LINE_ARMS[c - 179] : Arms{NO_ARM, NO_ARM}; }
+bool vertical_only(uint8_t c) { return c == 179 || c == 186; }
+char32_t horizontal_line(uint8_t arm) { return arm == DOUBLE_ARM ? 0x2550 : 0x2500; }
+
+enum Facing { FACING_UNKNOWN, FACING_LEFT, FACING_RIGHT };
+
+// Along the column from a vertical line, through more of it in the same
+// colours, to the corner or junction that closes it: one with only a left
+// arm ends a right edge, one with only a right arm a left edge.
+Facing facing_along(const ScreenCell (*screen)[MAX_SCREEN_COLUMNS], int x, int y, int dy) {
+    uint8_t attribute = screen[y][x].attribute;
+    for (int k = y + dy; k >= 0 && k < SCREEN_ROWS; k += dy) {
+        const ScreenCell& c = screen[k][x];
+        if (c.attribute != attribute) return FACING_UNKNOWN;
+        if (vertical_only(c.character)) continue;
+        Arms a = arms_of(c.character);
+        if (a.left && !a.right) return FACING_RIGHT;
+        if (a.right && !a.left) return FACING_LEFT;
+        return FACING_UNKNOWN;
+    }
+    return FACING_UNKNOWN;
+}
+
+// Whether a vertical line is the right edge of its frame: its corners say,
+// and where they are hidden or disagree, the side of its own background is
+// the inside.
+bool faces_right(const ScreenCell (*screen)[MAX_SCREEN_COLUMNS], int columns, int x, int y) {
+    Facing up = facing_along(screen, x, y, -1), down = facing_along(screen, x, y, 1);
+    if (up != FACING_UNKNOWN && (down == FACING_UNKNOWN || down == up)) return up == FACING_RIGHT;
+    if (down != FACING_UNKNOWN && up == FACING_UNKNOWN) return down == FACING_RIGHT;
+    int background = screen[y][x].attribute & 0x70;
+    bool inside_left = x > 0 && (screen[y][x - 1].attribute & 0x70) == background;
+    bool inside_right = x + 1 < columns && (screen[y][x + 1].attribute & 0x70) == background;
+    return inside_left && !inside_right;
+}
+
+ShownCell drawn_cell(const ScreenCell (*screen)[MAX_SCREEN_COLUMNS], const ScreenLayout& layout, int x, int y) {
+    const ScreenCell& cell = screen[y][x];
+    if (layout.wide) {
+        WideGlyph g = wide_glyph(screen, layout.mode, x, y);
+        return {g.left, g.right, cell.attribute, true};
+    }
+    return {blank(cell.character) ? U' ' : cp437::UNICODE[cell.character], 0, cell.attribute, true};
+}
+
+void append_columns(const ShownCell& c, bool left_only, std::string& out) {
+    cp437::append_utf8(out, c.left);
+    if (c.right != 0 && !left_only) cp437::append_utf8(out, c.right);
+}
+
+// Blank cells between the cursor and column of row y, unchanged and of the
+// pen's background, are shorter to write again than to move over.
+void fill_short_gap(ShownScreen& shown, int y, int column, int width, std::string& out) {
+    if (shown.wrap_pending || shown.row != y || shown.column < 0 || shown.column >= column) return;
+    if (shown.column % width != 0 || !shown.pen_reset) return;
+    int gap = column - shown.column;
+    std::string move;
+    horizontal_move(shown.column, column, move);
+    if (gap >= static_cast<int>(move.size())) return;
+    for (int x = shown.column / width; x < column / width; ++x) {
+        const ShownCell& c = shown.cells[y][x];
+        if (!c.known || !blank_columns(c) || ((c.attribute >> 4) & 0x07) != shown.background) return;
+    }
+    append_repeated(out, ' ', gap);
+    shown.column = column;
+}
+
+}  // namespace
+
+WideGlyph wide_glyph(const ScreenCell (*screen)[MAX_SCREEN_COLUMNS], int columns, int x, int y) {
+    uint8_t c = screen[y][x].character;
+    if (blank(c)) return {U' ', U' '};
+    char32_t g = cp437::UNICODE[c];
     switch (c) {
     case 176: case 177: case 178: case 219: case 220: case 223:
-        return cp437::UNICODE[c];  // shades and blocks go on
-    case 196: case 192: case 193: case 194: case 195: case 197: case 218:
-    case 199: case 208: case 210: case 211: case 214: case 215:
-        return 0x2500;  // a single horizontal line leaves to the right
-    case 205: case 198: case 200: case 201: case 202: case 203: case 204:
-    case 206: case 207: case 209: case 212: case 213: case 216:
-        return 0x2550;  // a double one
-    default:
-        return U' ';
+        return {g, g};  // shades and blocks go on
+    default: break;
     }
+    if (!line_glyph(c)) return {g, U' '};
+    Arms a = arms_of(c);
+    if (a.right) return {g, horizontal_line(a.right)};
+    if (a.left) return {horizontal_line(a.left), g};
+    return faces_right(screen, columns, x, y) ? WideGlyph{U' ', g} : WideGlyph{g, U' '};
+}
+
+void forget_terminal_state(ShownScreen& shown) {
+    shown.valid = false;
+    shown.showing_note = false;
+    shown.pen_reset = false;
+    shown.foreground = shown.background = -1;
+    shown.row = shown.column = -1;
+    shown.wrap_pending = false;
+    shown.cursor_visible = -1;
 }
 
 void draw_screen(ShownScreen& shown, const ScreenLayout& layout, const TerminalCaps& caps,
@@ -220,38 +388,51 @@ void draw_screen(ShownScreen& shown, const ScreenLayout& layout, const TerminalC
         // A clear in black leaves every blank black cell already drawn.
         constexpr int CLEAR_ATTRIBUTE = 0x07;
         clear_terminal(shown, caps, caps.back_colour_erase ? CLEAR_ATTRIBUTE : -1, out);
+        char32_t right = layout.wide ? U' ' : 0;
         for (auto& row : shown.cells)
-            for (auto& cell : row) cell = {' ', CLEAR_ATTRIBUTE, caps.back_colour_erase};
+            for (auto& cell : row) cell = {U' ', right, CLEAR_ATTRIBUTE, caps.back_colour_erase};
         shown.layout = layout;
         shown.valid = true;
         shown.showing_note = false;
     }
     int width = layout.wide ? 2 : 1;
     for (int y = 0; y < SCREEN_ROWS; ++y) {
+        ShownCell next = drawn_cell(screen, layout, 0, y);
         for (int x = 0; x < layout.mode; ++x) {
-            const ScreenCell& cell = screen[y][x];
+            ShownCell want = next;
+            if (x + 1 < layout.mode) next = drawn_cell(screen, layout, x + 1, y);
             ShownCell& was = shown.cells[y][x];
-            if (looks_the_same(was, cell)) continue;
+            if (looks_the_same(was, want)) continue;
             int column = x * width;
             bool last_row = y == layout.rows - 1;
             // Writing the very last cell of a terminal that scrolls there would scroll it.
             bool left_only = caps.wraps_at_last_column && last_row && column + width >= layout.columns;
             if (left_only && width == 1) {
-                was = {cell.character, cell.attribute, true};
+                was = want;
                 continue;
             }
+            fill_short_gap(shown, y, column, width, out);
             move_to(shown, y, column, out);
-            char32_t right = layout.wide ? right_half(cell.character) : 0;
-            bool only_background = blank(cell.character) && (right == 0 || right == U' ');
-            if (shown.attribute < 0 || !(only_background && (shown.attribute & 0x70) == (cell.attribute & 0x70))) {
-                if (shown.attribute != cell.attribute) append_colours(out, cell.attribute, shown.attribute, caps.depth);
-                shown.attribute = cell.attribute;
+            int fg = want.attribute & 0x0F, bg = (want.attribute >> 4) & 0x07;
+            if (blank_columns(want)) {
+                // Only the background shows; the next cell may tell the
+                // foreground to set in the same sequence.
+                fg = -1;
+                bool next_needs = x + 1 < layout.mode && !blank_columns(next) &&
+                                  !looks_the_same(shown.cells[y][x + 1], next) &&
+                                  ((next.attribute >> 4) & 0x07) == bg;
+                if (bg != shown.background || !shown.pen_reset)
+                    if (next_needs) fg = next.attribute & 0x0F;
             }
-            cp437::append_utf8(out, blank(cell.character) ? U' ' : cp437::UNICODE[cell.character]);
-            if (layout.wide && !left_only) cp437::append_utf8(out, right);
-            was = {cell.character, cell.attribute, true};
+            if (!shown.pen_reset || bg != shown.background || (fg >= 0 && fg != shown.foreground))
+                set_pen(shown, fg, bg, caps.depth, out);
+            append_columns(want, left_only, out);
+            was = want;
             shown.column += left_only ? 1 : width;
-            if (shown.column >= layout.columns) shown.column = -1;  // wrap pending: position unknown
+            if (shown.column >= layout.columns) {
+                if (caps.wrap_continues) shown.wrap_pending = true;
+                else shown.column = -1;  // wrap pending: position unknown
+            }
         }
     }
     bool show = cursor_visible && cursor_x >= 1 && cursor_x <= layout.mode && cursor_y >= 1 &&

@@ -19,6 +19,9 @@ struct TerminalCaps {
     ColourDepth depth = COLOURS_256;
     bool back_colour_erase = true;   // a clear fills with the current background
     bool wraps_at_last_column = false;  // am without xenl: the last cell scrolls
+    // am with xenl: after the last column the next character goes to the
+    // start of the next row, so a row can run on into the next.
+    bool wrap_continues = false;
     std::string cursor_hide = "\033[?25l";
     std::string cursor_show = "\033[?25h";
     std::string bell = "\a";
@@ -34,8 +37,10 @@ struct ScreenLayout {
 
 ScreenLayout layout_for(int columns, int rows, int mode);
 
+// What the terminal shows in the column(s) of one cell.
 struct ShownCell {
-    uint8_t character, attribute;
+    char32_t left, right;  // right: 0 in a layout of one column per cell
+    uint8_t attribute;
     bool known;
 };
 
@@ -44,11 +49,16 @@ struct ShownScreen {
     ScreenLayout layout;
     bool valid = false;  // false: the next draw clears and repaints everything
     ShownCell cells[SCREEN_ROWS][MAX_SCREEN_COLUMNS];
-    int attribute = -1;           // current colours, -1 unknown
+    int foreground = -1, background = -1;  // the pen's colours, -1 unknown
+    bool pen_reset = false;       // no attribute but the colours is set
     int row = -1, column = -1;    // terminal cursor (0-based), -1 unknown
+    bool wrap_pending = false;    // at row's end after its last column (xenl)
     int cursor_visible = -1;      // -1 unknown
     bool showing_note = false;    // the "too small" note is up
 };
+
+// A resumed terminal: what it shows, its pen and cursor are all unknown.
+void forget_terminal_state(ShownScreen& shown);
 
 // The 256-palette entry (16..255) nearest to a text-palette colour 0-15.
 int palette_entry(int colour);
@@ -64,6 +74,11 @@ void draw_screen(ShownScreen& shown, const ScreenLayout& layout, const TerminalC
 void draw_size_note(ShownScreen& shown, const ScreenLayout& layout, const TerminalCaps& caps,
                     std::string& out);
 
-// The Unicode character drawn in the right column of a wide cell: the
-// continuation of a block, shade or horizontal line, or a blank.
-char32_t right_half(uint8_t character);
+// The two terminal columns of cell (x, y) (0-based) in a layout of two
+// columns per cell. A line drawing glyph sits in the half that faces out of
+// its frame and its horizontal arms go on through the other half; blocks and
+// shades fill both halves; anything else is followed by a blank.
+struct WideGlyph {
+    char32_t left, right;
+};
+WideGlyph wide_glyph(const ScreenCell (*screen)[MAX_SCREEN_COLUMNS], int columns, int x, int y);

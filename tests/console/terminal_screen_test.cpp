@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -25,10 +26,16 @@ struct Emulator {
     int row = 0, column = 0;
     Cell pen;
     bool cursor_visible = true;
-    int wraps = 0;  // writes past the last column
+    // am with xenl: a character after the last column goes on at the next
+    // row's start. Without it every write past the last column is a fault.
+    bool wrap_continues;
+    int wraps = 0;      // writes past the last column where that is a fault
+    int run_ons = 0;    // rows continued from the row above
+    int relative_moves = 0;
 
-    Emulator(int c, int r, bool back_colour_erase = true)
-        : columns(c), rows(r), bce(back_colour_erase), cells(static_cast<size_t>(c * r)) {}
+    Emulator(int c, int r, bool back_colour_erase = true, bool continues = false)
+        : columns(c), rows(r), bce(back_colour_erase), cells(static_cast<size_t>(c * r)),
+          wrap_continues(continues) {}
 
     Cell& at(int r, int c) { return cells[static_cast<size_t>(r * columns + c)]; }
 
@@ -50,9 +57,17 @@ struct Emulator {
         }
     }
 
+    // Terminals disagree about moves from the pending wrap after the last
+    // column; the renderer must not rely on any of them.
+    void relative_move() {
+        ++relative_moves;
+        if (column >= columns) ADD_FAILURE() << "a relative move with a wrap pending at row " << row + 1;
+    }
+
     void put(char32_t cp) {
         if (column >= columns) {
-            ++wraps;
+            if (wrap_continues) ++run_ons;
+            else ++wraps;
             column = 0;
             ++row;
         }
@@ -91,8 +106,13 @@ struct Emulator {
                 } else if (final == 'H') {
                     row = (p0 > 0 ? p0 : 1) - 1;
                     column = (p.size() > 1 && p[1] > 0 ? p[1] : 1) - 1;
-                } else if (final == 'C') {
-                    column += p0 > 0 ? p0 : 1;
+                } else if (final == 'C' || final == 'D' || final == 'A' || final == 'B') {
+                    relative_move();
+                    int n = p0 > 0 ? p0 : 1;
+                    if (final == 'C') column = std::min(column + n, columns - 1);
+                    if (final == 'D') column = std::max(column - n, 0);
+                    if (final == 'A') row = std::max(row - n, 0);
+                    if (final == 'B') row = std::min(row + n, rows - 1);
                 } else if (final == 'J') {
                     ASSERT_EQ(p0, 2);
                     Cell blank;
@@ -103,6 +123,17 @@ struct Emulator {
                 } else {
                     ADD_FAILURE() << "unexpected sequence ending " << final;
                 }
+                continue;
+            }
+            if (b[i] == '\b' || b[i] == '\r' || b[i] == '\n') {
+                relative_move();
+                if (b[i] == '\b' && column > 0) --column;
+                if (b[i] == '\r') column = 0;
+                if (b[i] == '\n') {
+                    ASSERT_LT(row, rows - 1) << "a line feed on the last row scrolls";
+                    ++row;
+                }
+                ++i;
                 continue;
             }
             char32_t cp = b[i];
@@ -123,49 +154,54 @@ void fill(Screen& s, uint8_t character, uint8_t attribute) {
         for (auto& c : row) c = {character, attribute};
 }
 
-// What the emulator must show for one cell of the screen.
+// What the emulator must show in one terminal column: its character, its
+// background and, where the character is no blank, its foreground.
+void expect_column(Emulator::Cell& shown, char32_t glyph, int attribute, ColourDepth depth, const char* what,
+                   int x, int y) {
+    ASSERT_EQ(shown.cp, glyph) << what << " at " << x + 1 << "," << y + 1;
+    int fg = attribute & 15, bg = (attribute >> 4) & 7;
+    constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    switch (depth) {
+    case COLOURS_256:
+        if (glyph != U' ') {
+            ASSERT_EQ(shown.fg, palette_entry(fg)) << what << " at " << x + 1 << "," << y + 1;
+        }
+        ASSERT_EQ(shown.bg, palette_entry(bg)) << what << " at " << x + 1 << "," << y + 1;
+        break;
+    case COLOURS_16:
+        if (glyph != U' ') {
+            ASSERT_EQ(shown.fg, fg < 8 ? ANSI[fg] : 8 + ANSI[fg - 8]) << what;
+        }
+        ASSERT_EQ(shown.bg, ANSI[bg]) << what;
+        break;
+    case COLOURS_8:
+        if (glyph != U' ') {
+            ASSERT_EQ(shown.fg, ANSI[fg & 7]) << what;
+            ASSERT_EQ(shown.bold, fg >= 8) << what;
+        }
+        ASSERT_EQ(shown.bg, ANSI[bg]) << what;
+        break;
+    case COLOURS_NONE:
+        if (glyph != U' ') {
+            ASSERT_EQ(shown.bold, fg >= 8) << what;
+        }
+        ASSERT_EQ(shown.reverse, bg != 0) << what;
+        break;
+    }
+}
+
+// What the emulator must show for every cell of the screen.
 void expect_shows(Emulator& e, const Screen& s, const ScreenLayout& l, ColourDepth depth, const char* what) {
-    int width = l.wide ? 2 : 1;
     for (int y = 0; y < SCREEN_ROWS; ++y)
         for (int x = 0; x < l.mode; ++x) {
             const ScreenCell& c = s[y][x];
-            bool blank = c.character == 0 || c.character == ' ' || c.character == 255;
-            char32_t glyph = blank ? U' ' : cp437::UNICODE[c.character];
-            Emulator::Cell& left = e.at(y, x * width);
-            ASSERT_EQ(left.cp, glyph) << what << " at " << x + 1 << "," << y + 1;
-            int fg = c.attribute & 15, bg = (c.attribute >> 4) & 7;
-            switch (depth) {
-            case COLOURS_256:
-                if (glyph != U' ') {
-                    ASSERT_EQ(left.fg, palette_entry(fg)) << what;
-                }
-                ASSERT_EQ(left.bg, palette_entry(bg)) << what << " at " << x + 1 << "," << y + 1;
-                break;
-            case COLOURS_16: {
-                constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-                if (glyph != U' ') {
-                    ASSERT_EQ(left.fg, fg < 8 ? ANSI[fg] : 8 + ANSI[fg - 8]) << what;
-                }
-                ASSERT_EQ(left.bg, ANSI[bg]) << what;
-                break;
-            }
-            case COLOURS_8: {
-                constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-                if (glyph != U' ') {
-                    ASSERT_EQ(left.fg, ANSI[fg & 7]) << what;
-                    ASSERT_EQ(left.bold, fg >= 8) << what;
-                }
-                ASSERT_EQ(left.bg, ANSI[bg]) << what;
-                break;
-            }
-            case COLOURS_NONE:
-                ASSERT_EQ(left.reverse, bg != 0) << what;
-                break;
-            }
             if (l.wide) {
-                Emulator::Cell& right = e.at(y, x * 2 + 1);
-                ASSERT_EQ(right.cp, right_half(c.character)) << what << " at " << x + 1 << "," << y + 1;
-                ASSERT_EQ(right.bg, left.bg) << what;
+                WideGlyph g = wide_glyph(s, l.mode, x, y);
+                expect_column(e.at(y, 2 * x), g.left, c.attribute, depth, what, x, y);
+                expect_column(e.at(y, 2 * x + 1), g.right, c.attribute, depth, what, x, y);
+            } else {
+                bool blank = c.character == 0 || c.character == ' ' || c.character == 255;
+                expect_column(e.at(y, x), blank ? U' ' : cp437::UNICODE[c.character], c.attribute, depth, what, x, y);
             }
         }
     ASSERT_EQ(e.wraps, 0) << what;
@@ -188,6 +224,7 @@ struct Terminal {
     int columns, rows, mode;
     ColourDepth depth;
     bool bce;
+    bool wrap_continues = false;
 };
 
 TEST(TerminalScreen, EveryDrawLeavesTheTerminalShowingTheScreen) {
@@ -197,14 +234,18 @@ TEST(TerminalScreen, EveryDrawLeavesTheTerminalShowingTheScreen) {
         {"narrow, 16 colours", 60, 25, MODE_40, COLOURS_16, true},
         {"80 columns, 8 colours", 80, 25, MODE_80, COLOURS_8, true},
         {"wide, no colours, no erase in colour", 80, 25, MODE_40, COLOURS_NONE, false},
+        {"wide, rows run on", 80, 25, MODE_40, COLOURS_256, true, true},
+        {"80 columns, 16 colours, rows run on", 80, 25, MODE_80, COLOURS_16, true, true},
+        {"narrow, rows run on", 40, 25, MODE_40, COLOURS_8, true, true},
     };
     for (const Terminal& s : terminals) {
         std::mt19937 rng(7);
         TerminalCaps caps;
         caps.depth = s.depth;
         caps.back_colour_erase = s.bce;
+        caps.wrap_continues = s.wrap_continues;
         ScreenLayout layout = layout_for(s.columns, s.rows, s.mode);
-        Emulator e(s.columns, s.rows, s.bce);
+        Emulator e(s.columns, s.rows, s.bce, s.wrap_continues);
         ShownScreen shown;
         static Screen screen;
         fill(screen, ' ', 0x07);
@@ -247,7 +288,7 @@ TEST(TerminalScreen, ABlankScreenIsDrawnByTheClearAlone) {
     fill(screen, ' ', 0x07);
     std::string out;
     draw_screen(shown, layout_for(80, 25, MODE_40), caps, screen, false, 1, 1, out);
-    EXPECT_EQ(out, "\033[0m\033[0;38;5;248;48;5;16m\033[H\033[2J\033[?25l");
+    EXPECT_EQ(out, "\033[0;48;5;16m\033[H\033[2J\033[?25l");
 }
 
 TEST(TerminalScreen, ANewLayoutOrAnInvalidatedScreenRepaintsEverything) {
@@ -354,19 +395,308 @@ TEST(TerminalScreen, TheTextPaletteTakesTheNearestFixedEntries) {
     for (int c = 0; c < 16; ++c) EXPECT_EQ(palette_entry(c), expected[c]) << c;
 }
 
-TEST(TerminalScreen, TheRightColumnContinuesBlocksShadesAndHorizontalLines) {
+// A board of land, drawn once; then the cells of `change`, one draw each,
+// so that every draw moves from where the one before left the cursor.
+struct MoveCase {
+    const char* what;
+    int x0, y0;  // the cell changed first (0-based)
+    int x, y;    // the cell changed next
+    const char* move;  // what the second draw moves with
+};
+
+TEST(TerminalScreen, MovesAreRelativeWhereThatIsShorter) {
+    const MoveCase cases[] = {
+        {"the same cell again: two backspaces", 12, 6, 12, 6, "\b\b"},
+        {"one cell back: four backspaces", 12, 6, 11, 6, "\b\b\b\b"},
+        {"three cells back: CUB", 12, 6, 10, 6, "\033[6D"},
+        {"two cells on: CUF", 12, 6, 14, 6, "\033[2C"},
+        {"to the row's start", 30, 6, 0, 6, "\r"},
+        {"the row below, one cell on", 12, 6, 14, 7, "\n\033[2C"},
+        {"the row below, at its start", 12, 6, 0, 7, "\n\r"},
+        {"two rows down", 12, 6, 13, 8, "\n\n"},
+        {"a row up", 12, 6, 12, 5, "\033[A\b\b"},
+        {"far away: absolute", 12, 6, 30, 20, "\033[21;61H"},
+        {"to the top left corner", 12, 6, 0, 0, "\033[H"},
+        {"to a row's start far away", 30, 6, 0, 20, "\033[21H"},
+    };
+    for (const MoveCase& c : cases) {
+        TerminalCaps caps;
+        ScreenLayout layout = layout_for(80, 25, MODE_40);
+        ShownScreen shown;
+        Emulator e(80, 25);
+        static Screen screen;
+        fill(screen, 219, 0x02);
+        std::string out;
+        draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+        screen[c.y0][c.x0] = {219, 0x04};
+        draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+        e.feed(out);
+        screen[c.y][c.x] = {219, c.x == c.x0 && c.y == c.y0 ? uint8_t(0x02) : uint8_t(0x04)};
+        std::string second;
+        draw_screen(shown, layout, caps, screen, false, 1, 1, second);
+        EXPECT_EQ(second.substr(0, std::string(c.move).size()), c.move) << c.what;
+        e.feed(second);
+        expect_shows(e, screen, layout, COLOURS_256, c.what);
+    }
+}
+
+TEST(TerminalScreen, AShortGapOfBlanksInThePensBackgroundIsWrittenRatherThanMovedOver) {
+    TerminalCaps caps;
+    ScreenLayout layout = layout_for(80, 25, MODE_40);
+    ShownScreen shown;
+    Emulator e(80, 25);
+    static Screen screen;
+    fill(screen, ' ', 0x17);
+    std::string out;
+    draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+    e.feed(out);
+    screen[4][10] = {'a', 0x1F};
+    screen[4][12] = {'b', 0x1F};  // one blank cell between: two blanks beat CUF 2
+    screen[4][20] = {'c', 0x1F};  // seven between: CUF
+    out.clear();
+    draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+    EXPECT_EQ(out, "\033[5;21H\033[38;5;231ma   b \033[14Cc ");
+    e.feed(out);
+    expect_shows(e, screen, layout, COLOURS_256, "gaps");
+}
+
+TEST(TerminalScreen, TheCursorHoleCostsABackgroundAndAtMostTwentyBytes) {
+    // A base square: its hole is a blank whose background is black. Once
+    // the pen holds the base's foreground (from the first time back), the
+    // hole leaves it there, and both ways need only the background.
+    TerminalCaps caps;
+    ScreenLayout layout = layout_for(80, 25, MODE_40);
+    ShownScreen shown;
+    Emulator e(80, 25);
+    static Screen screen;
+    fill(screen, 176, 0x13);
+    screen[6][12] = {254, 0x74};
+    std::string out;
+    draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+    e.feed(out);
+    const char* expected[] = {
+        "\033[7;25H\033[48;5;16m  ",                    // from wherever the repaint ended
+        "\b\b\033[38;5;124;48;5;248m\xe2\x96\xa0 ",      // the base, and its foreground
+        "\b\b\033[48;5;16m  ",                          // the hole: 15 bytes
+        "\b\b\033[48;5;248m\xe2\x96\xa0 ",              // the base: 18 bytes
+        "\b\b\033[48;5;16m  ",
+        "\b\b\033[48;5;248m\xe2\x96\xa0 ",
+    };
+    for (int blink = 0; blink < 6; ++blink) {
+        screen[6][12] = blink % 2 == 0 ? ScreenCell{' ', 0x04} : ScreenCell{254, 0x74};
+        out.clear();
+        draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+        EXPECT_EQ(out, expected[blink]) << blink;
+        if (blink >= 2) {
+            EXPECT_LE(out.size(), 20u) << blink;
+        }
+        e.feed(out);
+        expect_shows(e, screen, layout, COLOURS_256, "the hole");
+    }
+}
+
+TEST(TerminalScreen, ABlankSetsOnlyItsBackgroundOrAlsoTheForegroundOfTheCellAfterIt) {
     struct Case {
-        uint8_t character;
-        char32_t right;
+        const char* what;
+        ScreenCell first, second;
+        const char* sent;
     };
     const Case cases[] = {
-        {219, U'█'}, {220, U'▄'}, {223, U'▀'}, {176, U'░'}, {177, U'▒'}, {178, U'▓'},
-        {196, U'─'}, {218, U'─'}, {192, U'─'}, {195, U'─'}, {197, U'─'}, {214, U'─'},
-        {205, U'═'}, {201, U'═'}, {200, U'═'}, {213, U'═'}, {216, U'═'},
-        {191, U' '}, {217, U' '}, {179, U' '}, {187, U' '}, {180, U' '}, {'A', U' '}, {254, U' '},
-        {221, U' '}, {0, U' '},
+        {"a blank on a new background", {' ', 0x40}, {219, 0x2A}, "\033[48;5;124m  \033[38;5;83;48;5;34m██"},
+        {"a blank, then a glyph of its background", {' ', 0x40}, {'x', 0x4E}, "\033[38;5;227;48;5;124m  x "},
+        {"a blank in the pen's background", {' ', 0x1C}, {219, 0x1A}, "  \033[38;5;83m██"},
     };
-    for (const Case& c : cases) EXPECT_EQ(right_half(c.character), c.right) << int(c.character);
+    for (const Case& c : cases) {
+        TerminalCaps caps;
+        ScreenLayout layout = layout_for(80, 25, MODE_40);
+        ShownScreen shown;
+        Emulator e(80, 25);
+        static Screen screen;
+        fill(screen, 219, 0x12);
+        std::string out;
+        draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+        screen[3][5] = c.first;
+        screen[3][6] = c.second;
+        std::string change;
+        draw_screen(shown, layout, caps, screen, false, 1, 1, change);
+        // After the move to the cell.
+        EXPECT_EQ(change.substr(change.find('H') + 1), c.sent) << c.what;
+        e.feed(out + change);
+        expect_shows(e, screen, layout, COLOURS_256, c.what);
+    }
+}
+
+TEST(TerminalScreen, RowsRunOnWithoutAMoveWhereTheMarginsWrapAfterTheLastColumn) {
+    for (bool continues : {false, true}) {
+        TerminalCaps caps;
+        caps.wrap_continues = continues;
+        for (int mode : {MODE_40, MODE_80}) {
+            ScreenLayout layout = layout_for(80, 25, mode);
+            ShownScreen shown;
+            Emulator e(80, 25, true, continues);
+            static Screen screen;
+            fill(screen, 177, 0x13);
+            std::string out;
+            draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+            e.feed(out);
+            expect_shows(e, screen, layout, COLOURS_256, continues ? "run on" : "moved");
+            EXPECT_EQ(e.run_ons, continues ? 24 : 0);
+            // Moves: the clear's home, and without the wrap one per row.
+            size_t moves = 0;
+            for (size_t i = out.find("\033["); i != std::string::npos; i = out.find("\033[", i + 1)) {
+                size_t end = out.find_first_of("HmJlhABCD", i + 2);
+                if (out[end] == 'H') ++moves;
+            }
+            EXPECT_EQ(moves, continues ? 1u : 25u) << mode;
+            // A change after the last column of a row moves absolutely:
+            // terminals disagree where a relative move from there goes.
+            screen[24][mode - 2] = {177, 0x14};
+            screen[3][4] = {177, 0x14};
+            out.clear();
+            draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+            e.feed(out);
+            expect_shows(e, screen, layout, COLOURS_256, "after the run-on");
+            EXPECT_EQ(e.relative_moves, 0);
+        }
+    }
+}
+
+TEST(TerminalScreen, ALoneGlyphFillsItsCellAsItsShapeAsks) {
+    struct Case {
+        uint8_t character;
+        const char* columns;  // UTF-8, two columns
+    };
+    const Case cases[] = {
+        // Blocks and shades go on; letters and other glyphs leave a blank.
+        {219, "██"}, {220, "▄▄"}, {223, "▀▀"}, {176, "░░"}, {177, "▒▒"}, {178, "▓▓"},
+        {'A', "A "}, {254, "■ "}, {221, "▌ "}, {0, "  "}, {255, "  "},
+        // A right arm goes on through the right column.
+        {196, "──"}, {218, "┌─"}, {192, "└─"}, {195, "├─"}, {197, "┼─"}, {214, "╓─"},
+        {205, "══"}, {201, "╔═"}, {200, "╚═"}, {213, "╒═"}, {216, "╪═"}, {203, "╦═"},
+        // Only a left arm: the glyph closes on the right, its arm comes in.
+        {191, "─┐"}, {217, "─┘"}, {180, "─┤"}, {187, "═╗"}, {188, "═╝"}, {185, "═╣"}, {189, "─╜"},
+        // A vertical line with nothing to tell its side stays on the left.
+        {179, "│ "}, {186, "║ "},
+    };
+    static Screen screen;
+    for (const Case& c : cases) {
+        fill(screen, ' ', 0x07);
+        screen[10][20] = {c.character, 0x07};
+        WideGlyph g = wide_glyph(screen, MODE_40, 20, 10);
+        std::string got;
+        cp437::append_utf8(got, g.left);
+        cp437::append_utf8(got, g.right);
+        EXPECT_EQ(got, c.columns) << int(c.character);
+    }
+}
+
+// Rows of cells from text: a UTF-8 character per cell, its CP437 code in
+// the cell; "." keeps what the screen has.
+void paint(Screen& screen, int x0, int y0, std::initializer_list<const char*> rows, uint8_t attribute) {
+    int y = y0;
+    for (const char* row : rows) {
+        std::u32string cells;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(row);
+        while (*p) {
+            char32_t cp = *p;
+            int len = *p >= 0xE0 ? 3 : *p >= 0xC0 ? 2 : 1;
+            if (len == 3) cp = *p & 0x0F;
+            if (len == 2) cp = *p & 0x1F;
+            for (int k = 1; k < len; ++k) cp = (cp << 6) | (p[k] & 0x3F);
+            cells += cp;
+            p += len;
+        }
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i] != U'.') screen[y][x0 + static_cast<int>(i)] = {static_cast<uint8_t>(cp437::code_of(cells[i])), attribute};
+        ++y;
+    }
+}
+
+// Terminal columns from..to (0-based) of a row of the wide drawing.
+std::string wide_row(const Screen& screen, int y, int from_cell, int to_cell) {
+    std::string out;
+    for (int x = from_cell; x <= to_cell; ++x) {
+        WideGlyph g = wide_glyph(screen, MODE_40, x, y);
+        cp437::append_utf8(out, g.left);
+        cp437::append_utf8(out, g.right);
+    }
+    return out;
+}
+
+TEST(TerminalScreen, FramesCloseOnTheOutsideOfTheirCellsOnBothSides) {
+    static Screen screen;
+    auto water = [] { fill(screen, 176, 0x13); };
+
+    // A window alone: both edges on the outside, nothing of its colour beyond.
+    water();
+    paint(screen, 3, 5, {"╔═══╗", "║ab ║", "╚═══╝"}, 0x7F);
+    EXPECT_EQ(wide_row(screen, 5, 2, 8), "░░╔════════╗░░");
+    EXPECT_EQ(wide_row(screen, 6, 2, 8), "░░║ a b    ║░░");
+    EXPECT_EQ(wide_row(screen, 7, 2, 8), "░░╚════════╝░░");
+
+    // A title over both corners: the bottom corners tell the sides.
+    water();
+    paint(screen, 3, 5, {"Otsik", "║   ║", "╚═══╝"}, 0x7F);
+    EXPECT_EQ(wide_row(screen, 6, 3, 7), "║        ║");
+
+    // A window over the other's top corners, in the same colours: the
+    // corners below tell, not the covering window's edges.
+    water();
+    paint(screen, 3, 5, {"╔═══╗", "║   ║", "║   ║", "╚═══╝"}, 0x7F);
+    paint(screen, 7, 3, {"╔═══╗", "║   ║", "╚═══╝"}, 0x7F);
+    EXPECT_EQ(wide_row(screen, 6, 3, 7), "║        ║");
+    EXPECT_EQ(wide_row(screen, 7, 3, 7), "║        ║");
+    EXPECT_EQ(wide_row(screen, 4, 7, 11), "║        ║");
+
+    // Two windows side by side: each closes on its own outside.
+    water();
+    paint(screen, 3, 5, {"╔═╗╔═╗", "║a║║b║", "╚═╝╚═╝"}, 0x4F);
+    EXPECT_EQ(wide_row(screen, 6, 3, 8), "║ a  ║║ b  ║");
+
+    // No corner at all, as in a window cut at the screen's edges: the
+    // side of the line's own background is the inside.
+    water();
+    for (int y = 0; y < SCREEN_ROWS; ++y) {
+        paint(screen, 10, y, {"║  "}, 0x70);
+        paint(screen, 20, y, {"  ║"}, 0x70);
+    }
+    EXPECT_EQ(wide_row(screen, 12, 9, 11), "░░║   ");
+    EXPECT_EQ(wide_row(screen, 12, 20, 23), "     ║░░");
+
+    // The player table's title runs up to its corner.
+    water();
+    paint(screen, 1, 6, {"╔═#═Liitot:╗", "║          ║"}, 0x7F);
+    EXPECT_EQ(wide_row(screen, 6, 10, 13), "t : ═╗░░");
+    EXPECT_EQ(wide_row(screen, 7, 11, 13), "   ║░░");
+    // It ends at the screen's last column.
+    paint(screen, 28, 6, {"╔══════════╗", "║          ║", "╚══════════╝"}, 0x7F);
+    EXPECT_EQ(wide_row(screen, 7, 38, 39), "   ║");
+    EXPECT_EQ(wide_row(screen, 8, 38, 39), "═══╝");
+}
+
+TEST(TerminalScreen, ChangingACornerRedrawsTheEdgesItFaces) {
+    // The vertical lines stay what they are; only their corners change, and
+    // with them the half the lines are drawn in.
+    TerminalCaps caps;
+    ScreenLayout layout = layout_for(80, 25, MODE_40);
+    ShownScreen shown;
+    Emulator e(80, 25);
+    static Screen screen;
+    fill(screen, 176, 0x13);
+    paint(screen, 3, 5, {"╔═══", "║   ", "║   ", "╚═══"}, 0x7F);
+    std::string out;
+    draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+    e.feed(out);
+    EXPECT_EQ(e.at(6, 6).cp, U'║');
+    paint(screen, 3, 5, {"╗"}, 0x7F);
+    paint(screen, 3, 8, {"╝"}, 0x7F);
+    out.clear();
+    draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+    e.feed(out);
+    expect_shows(e, screen, layout, COLOURS_256, "after the corners changed");
+    EXPECT_EQ(e.at(6, 6).cp, U' ');
+    EXPECT_EQ(e.at(6, 7).cp, U'║');
+    EXPECT_EQ(e.at(7, 7).cp, U'║');
 }
 
 }  // namespace

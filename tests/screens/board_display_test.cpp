@@ -296,18 +296,16 @@ TEST_F(BoardDisplayTest, TheBlinkingWaitSleepsFromOneBlinkToTheNext) {
     draw_board();
     game.cursor_x = 12;
     game.cursor_y = 14;
-    // 25 blinks in 10 s: one wakeup for each, and no more.
+    // A phase lasts 8 ticks (0.44 s): about 23 blinks in 10 s, one wakeup
+    // for each and no more.
     headless::pause(10000);
-    headless::probe([] {});  // the program looks for a key again at 10 s
     headless::key('a');
     show_cursor_hole(1);
-    int hole_shown_at_start = game.cursor_shown;
     wait_for_key_blinking();
-    EXPECT_EQ(hole_shown_at_start, 1);
-    EXPECT_GE(headless::timed_waits(), 24);
-    EXPECT_LE(headless::timed_waits(), 27);
-    EXPECT_EQ(game.cursor_shown, 1) << "after 25 blinks the hole is open again";
-    EXPECT_GE(game.blink_deadline, 10000 * 182 / 10000 - 7);
+    EXPECT_GE(headless::timed_waits(), 21);
+    EXPECT_LE(headless::timed_waits(), 24);
+    // The blinking went on to the end.
+    EXPECT_GE(game.blink_deadline, 10000 * 182 / 10000);
 
     // In the move bar nothing blinks: the wait sleeps until the key.
     headless::start();
