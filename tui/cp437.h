@@ -50,15 +50,18 @@ inline constexpr char32_t UNICODE[256] = {
 
 using ::append_utf8;
 
-// The length of a text up to its terminator.
-consteval std::size_t text_length(const char8_t* s, std::size_t n) {
+// The length of a text up to its terminator. This and character_at are
+// constexpr, not consteval: clang 14 (em++ as well) refuses a consteval call
+// whose argument is a loop variable inside convert below. Only consteval
+// functions call them, so they still run at compile time only.
+constexpr std::size_t text_length(const char8_t* s, std::size_t n) {
     std::size_t i = 0;
     while (i < n && s[i] != 0) ++i;
     return i;
 }
 
 // The character of a text at i; a text that is not UTF-8 does not compile.
-consteval Utf8Step character_at(const char8_t* s, std::size_t n, std::size_t i) {
+constexpr Utf8Step character_at(const char8_t* s, std::size_t n, std::size_t i) {
     Utf8Step step = utf8_next(s + i, text_length(s, n) - i);
     if (step.status != UTF8_CHARACTER) throw "the text is not UTF-8";  // a compile-time error, never thrown at run time
     return step;
