@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The virtual screen on a real terminal: two columns per cell from 80
 # columns on (blocks, shades and horizontal lines continue in the right
-# column), one column per cell below that, the text palette in 256 colours,
+# column, a frame closes on its outside), one column per cell below that, the text palette in 256 colours,
 # a note when the terminal is too small, a full redraw after a resize and
 # after Ctrl-Z and fg.
 set -euo pipefail
@@ -23,7 +23,7 @@ expect_row() {  # expect_row ROW PREFIX WHAT
 }
 
 # 80 x 25: every cell two columns wide.
-expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌───┐   ╔═══╗   ╞═╪═╡" "wide cells"
+expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌────┐  ╔════╗  ╞═╪══╡" "wide cells"
 expect_row 1 "k e y e c h o :   n ä p p ä i m i ä" "wide text"
 colours=$(tmux_screen_colours | sed -n 2,3p)
 for sgr in "38;5;130" "38;5;124" "38;5;34" "38;5;227" "48;5;37"; do
@@ -47,7 +47,7 @@ for size in "70 20" "90 30" "39 25" "100 40" "80 25"; do
   sleep 0.02
 done
 tmux_wait_for_raw "██▓▓▒▒░░██▓▓▒▒░░"
-expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌───┐" "after the resizes"
+expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌────┐" "after the resizes"
 
 # Keys still arrive, Ctrl-Z gives the shell back, fg redraws everything.
 tmux_keys F1
@@ -58,7 +58,7 @@ tmux_wait_for_raw "Stopped"
 tmux_type "fg"
 tmux_keys Enter
 tmux_wait_for_raw "██▓▓▒▒░░██▓▓▒▒░░"
-expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌───┐" "after fg"
+expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌────┐" "after fg"
 tmux_keys F3
 tmux_wait_file "$E2E_DIR/keys.log" 2
 [[ $(sed -n 2p "$E2E_DIR/keys.log") == "0 61" ]] || e2e_fail "after fg F3 gave $(sed -n 2p "$E2E_DIR/keys.log")"

@@ -71,16 +71,22 @@ tmux_screen() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
 tmux_screen_colours() { e2e_tmux capture-pane -p -e -t "$E2E_TARGET"; }
 
 # The screen as the game's cells hold it: where each cell is two terminal
-# columns wide (a 40-column screen on 80 columns or more), every second
-# column is left out.
+# columns wide (a 40-column screen on 80 columns or more), a cell is its
+# left column, or its right one where a frame closes there (" ║", "═╗").
 tmux_cells() {
   local width
   width=$(tmux_format '#{pane_width}')
-  local LC_ALL=C.UTF-8 line out i
+  local LC_ALL=C.UTF-8 line out i l r
   while IFS= read -r line; do
     if ((width >= 80)) && [[ ${E2E_WIDE:-1} == 1 ]]; then
       out=""
-      for ((i = 0; i < ${#line}; i += 2)); do out+=${line:i:1}; done
+      for ((i = 0; i < ${#line}; i += 2)); do
+        l=${line:i:1} r=${line:i+1:1}
+        case $l$r in
+          [" ═─"][╗╝║│┐┘┤╣╢╡╖╕╜╛]) out+=$r ;;
+          *) out+=$l ;;
+        esac
+      done
       printf '%s\n' "$out"
     else
       printf '%s\n' "$line"
