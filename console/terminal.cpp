@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -59,6 +60,8 @@ termios raw_modes{};
 volatile sig_atomic_t terminal_active = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t repaint_all = 0;
+// Whether Ctrl-Z can stop the game at all; found out at start.
+volatile sig_atomic_t stop_possible = 1;
 
 constexpr int FATAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previous_fatal[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
@@ -136,11 +139,21 @@ void on_winch(int) {
     errno = saved_errno;
 }
 
+// Ctrl-Z: the shell gets the terminal as it was until it continues us.
+// Where nothing can stop us the screen stays as it is, and wherever the
+// stop does not come after all, the game takes the terminal back at once.
 void on_tstp(int) {
     int saved_errno = errno;
-    leave_terminal();
-    raise_as_default(SIGTSTP);  // stops here until the shell continues us
-    install(SIGTSTP, on_tstp, SA_RESTART, nullptr);
+    if (stop_possible) {
+        leave_terminal();
+        raise_as_default(SIGTSTP);  // stops here until the shell continues us
+        install(SIGTSTP, on_tstp, SA_RESTART, nullptr);
+        if (!terminal_active && term.started) {
+            enter_terminal();
+            repaint_all = 1;
+            wake_up();
+        }
+    }
     errno = saved_errno;
 }
 
@@ -355,6 +368,32 @@ void read_input() {
     if (term.input_length > 0 && monotonic_ns() - term.input_since >= ESC_PAUSE_NS) decode_input();
 }
 
+// Whether a stop signal would stop this process. Without a job-control
+// shell to continue it (a process group that is orphaned: started by tmux,
+// xterm -e or setsid) the kernel throws the signal away. The kernel itself
+// answers: a child shares our process group and is stopped exactly when we
+// would be.
+bool stop_would_happen() {
+    pid_t parent = getppid();
+    // The usual case needs no child: a parent of our session in another
+    // process group, that is a shell that runs us as a job.
+    if (getsid(parent) == getsid(0) && getpgid(parent) != getpgrp()) return true;
+    pid_t child = fork();
+    if (child < 0) return true;  // no way to tell: try, and come back if nothing stops us
+    if (child == 0) {
+        raise_as_default(SIGTSTP);
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
+    if (!WIFSTOPPED(status)) return false;
+    kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
 void handle_events() {
     drain_wake_pipe();
     if (resized || repaint_all) draw();
@@ -484,6 +523,7 @@ void t_start() {
         std::atexit(leave_at_exit);
         at_exit_registered = true;
     }
+    stop_possible = stop_would_happen();
     install_signal_handlers();
     enter_terminal();
     term.shown.cursor_visible = 0;  // the modes just sent hide it
