@@ -19,9 +19,12 @@ foreach(layer ${KEPPU_GAME_LAYERS})
   list(APPEND KEPPU_GAME_SOURCES ${KEPPU_${layer}_SOURCES})
 endforeach()
 
-# The backends, each filling the table of tui/backend.h. Both play tones
-# through the same square wave.
+# The backends, each filling the table of tui/backend.h. The terminal and
+# the headless one play tones through the same square wave; the browser's
+# (Emscripten only) keeps time with the paced clock, which is tested natively.
 set(KEPPU_SQUARE_WAVE_SOURCES ${KEPPU_ROOT}/console/square_wave.cpp)
+set(KEPPU_PACED_CLOCK_SOURCES ${KEPPU_ROOT}/console/paced_clock.cpp)
+set(KEPPU_BROWSER_SOURCES ${KEPPU_ROOT}/console/browser.cpp)
 set(KEPPU_HEADLESS_SOURCES
   ${KEPPU_ROOT}/console/headless.cpp
   ${KEPPU_ROOT}/console/wav_file.cpp)
@@ -66,6 +69,17 @@ function(keppu_add_terminal_library)
   target_link_libraries(keppu_console_terminal
     PUBLIC keppu_game keppu_square_wave
     PRIVATE PkgConfig::NCURSESW PkgConfig::ALSA Threads::Threads)
+endfunction()
+
+function(keppu_add_paced_clock_library)
+  add_library(keppu_paced_clock STATIC ${KEPPU_PACED_CLOCK_SOURCES})
+  target_include_directories(keppu_paced_clock PUBLIC ${KEPPU_ROOT})
+endfunction()
+
+function(keppu_add_browser_library)
+  keppu_add_paced_clock_library()
+  add_library(keppu_console_browser STATIC ${KEPPU_BROWSER_SOURCES})
+  target_link_libraries(keppu_console_browser PUBLIC keppu_game keppu_paced_clock)
 endfunction()
 
 function(keppu_add_self_play_library)

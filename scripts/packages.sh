@@ -1,3 +1,7 @@
-# The Debian packages the game needs to build and run, and those its tests add.
+# The Debian packages the game needs to build and run, those its tests add,
+# and those of the browser version (built with Emscripten, with its font cut
+# from DejaVu Sans Mono) and of its tests in headless Chromium.
 BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev libasound2-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev desktop-file-utils man-db dpkg-dev file emscripten)
+WEB_PACKAGES=(cmake emscripten fonts-dejavu-core fonttools python3-brotli python3)
+WEB_TEST_PACKAGES=(chromium nodejs)

@@ -1,7 +1,11 @@
 // Runs the whole program on the headless console from a key script and
 // prints the screen when the script has run out.
 //
-//   keppu_headless [--seed N] KEY...
+//   keppu_headless [--seed N] [--colours] KEY...
+//
+// With --colours the screen's rows are followed by the foreground colour of
+// every cell, one hex digit each, a row a line, and then likewise the
+// background colours.
 //
 // A KEY is a name (Enter, Esc, Space, Tab, Backspace, F1, F3, F4, F10,
 // Home, End, PgUp, PgDn, Ins, Del, Up, Down, Left, Right, Shift-F1,
@@ -16,6 +20,7 @@
 #include "console/headless.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
+#include "tui/console.h"
 #include "tui/cp437.h"
 #include "tui/keyboard.h"
 #include "tui/utf8.h"
@@ -45,8 +50,21 @@ const NamedKey NAMED_KEYS[] = {
     {"Ctrl-End", ext(SCAN_CTRL_END)},
 };
 
+bool print_colours = false;
+
+void print_colour_rows(int (*colour)(int x, int y)) {
+    for (int y = 1; y <= SCREEN_ROWS; ++y) {
+        for (int x = 1; x <= screen_columns(); ++x) std::putchar("0123456789abcdef"[colour(x, y) & 15]);
+        std::putchar('\n');
+    }
+}
+
 void print_screen_and_end() {
     std::fputs(headless::screen_text().c_str(), stdout);
+    if (print_colours) {
+        print_colour_rows(headless::foreground_at);
+        print_colour_rows(headless::background_at);
+    }
     std::exit(0);
 }
 
@@ -88,9 +106,13 @@ int main(int argc, char** argv) {
     reset_program_state();
     headless::start();
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--seed") == 0) {
-        headless::fixed_time_of_day() = std::atoi(argv[2]);
-        first = 3;
+    if (argc > first + 1 && std::strcmp(argv[first], "--seed") == 0) {
+        headless::fixed_time_of_day() = std::atoi(argv[first + 1]);
+        first += 2;
+    }
+    if (argc > first && std::strcmp(argv[first], "--colours") == 0) {
+        print_colours = true;
+        ++first;
     }
     for (int i = first; i < argc; ++i) add_word(argv[i]);
     headless::on_exhausted(print_screen_and_end);

@@ -1,12 +1,20 @@
 // Runs the terminal console and writes the DOS codes of every key it gets,
 // one key per line ("0 59" for F1, "13" for Enter), to the file named first
 // on the command line and to its screen. Ctrl-C ends it, as it ends the game;
-// a second argument names a key code that ends it normally instead.
+// a second argument names a key code that ends it normally instead. Built
+// for the browser it runs on the browser's console and writes the screen
+// only.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include "console/browser.h"
+#define KEYECHO_BACKEND BROWSER_BACKEND
+#else
 #include "console/terminal.h"
+#define KEYECHO_BACKEND TERMINAL_BACKEND
+#endif
 #include "tui/console.h"
 #include "tui/cp437.h"
 #include "tui/keyboard.h"
@@ -54,7 +62,7 @@ void show_key(const char* text, int count) {
 int main(int argc, char** argv) {
     FILE* log = argc > 1 ? std::fopen(argv[1], "a") : nullptr;
     int stop_code = argc > 2 ? std::atoi(argv[2]) : -1;
-    use_backend(&TERMINAL_BACKEND);
+    use_backend(&KEYECHO_BACKEND);
     console_backend->start();
     set_text_mode(MODE_40);
     set_cursor_shape(cursor_shape() | CURSOR_OFF_BIT);

@@ -1,0 +1,27 @@
+// The clock of a console whose sleeps must yield to an event loop (the
+// browser): a yield costs a timer's granularity, so short sleeps are only
+// added up and the caller yields once they run ahead of real time. The
+// program's time is the sleeps' due time, ahead of real time or a little
+// behind it while late yields are made up, so that tones stamped with it
+// keep the lengths the program gave them.
+#pragma once
+
+#include <cstdint>
+
+// Sleeps ahead of real time by less than this run on without a yield.
+inline constexpr double PACE_YIELD_AHEAD_MS = 8;
+// Real time that overran the due time by at most this much is made up by
+// later sleeps; a longer stall is not (the tab was in the background).
+inline constexpr double PACE_CATCH_UP_MS = 50;
+
+struct PacedClock {
+    double due_ms = 0;  // when the sleeps so far end
+};
+
+// The program's time at real time now_ms.
+double paced_now(const PacedClock& clock, double now_ms);
+// A sleep of ms from real time now_ms: how long to yield now (0: none).
+double paced_sleep(PacedClock& clock, double now_ms, int32_t ms);
+// A wait for input (not a sleep) has ended at real time now_ms: the sleeps
+// after it count from then.
+void paced_resume(PacedClock& clock, double now_ms);
