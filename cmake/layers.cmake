@@ -9,10 +9,11 @@
 # links no system library, so it builds for any platform that fills the
 # backend table of tui/backend.h.
 set(KEPPU_GAME_LAYERS tui board screens computer rules maps shell)
-# Above the game: the backends, then self-play on the headless one. The
-# programs (main.cpp, tools/*.cpp, bench/, tests/, fuzz/) stand on top and
-# may include any layer.
-set(KEPPU_LAYERS ${KEPPU_GAME_LAYERS} console tools/support)
+# Above the game: the backends, then self-play on the headless one, then
+# the program's command-line modes that play on it. The programs (main.cpp,
+# tools/*.cpp, bench/, tests/, fuzz/) stand on top and may include any
+# layer.
+set(KEPPU_LAYERS ${KEPPU_GAME_LAYERS} console tools/support cli)
 set(KEPPU_GAME_SOURCES)
 foreach(layer ${KEPPU_GAME_LAYERS})
   file(GLOB KEPPU_${layer}_SOURCES CONFIGURE_DEPENDS ${KEPPU_ROOT}/${layer}/*.cpp)
@@ -39,6 +40,10 @@ set(KEPPU_TERMINAL_SOURCES
 # Whole games between computer players on the headless console, for the
 # tools, the benchmarks and the tests.
 set(KEPPU_SELF_PLAY_SOURCES ${KEPPU_ROOT}/tools/support/self_play.cpp)
+
+# The command-line test run: games on the headless console, shared among
+# worker processes.
+file(GLOB KEPPU_CLI_SOURCES CONFIGURE_DEPENDS ${KEPPU_ROOT}/cli/*.cpp)
 
 # keppu_game is the whole game: the top layer with all below it.
 function(keppu_add_game_library)
@@ -85,4 +90,9 @@ endfunction()
 function(keppu_add_self_play_library)
   add_library(keppu_self_play STATIC ${KEPPU_SELF_PLAY_SOURCES})
   target_link_libraries(keppu_self_play PUBLIC keppu_game keppu_console_headless)
+endfunction()
+
+function(keppu_add_cli_library)
+  add_library(keppu_cli STATIC ${KEPPU_CLI_SOURCES})
+  target_link_libraries(keppu_cli PUBLIC keppu_self_play)
 endfunction()

@@ -20,6 +20,8 @@
 
 namespace {
 
+int round_limit = 0;
+
 void warn() {
     play_effect(EFFECT_SIREN);
     flush_keyboard();
@@ -71,6 +73,10 @@ int handle_game_key(int code, int scan) {
 
 int (*next_test_game_hook)() = nullptr;
 
+void set_round_limit(int round) { round_limit = round; }
+
+void reset_game_loop() { round_limit = 0; }
+
 int run_game_loop() {
     cursor_to_base();
     for (;;) {
@@ -84,6 +90,7 @@ int run_game_loop() {
                 show_message("Peli päättynyt"_cp, 0);
                 return CONTROL_MENU;
             }
+            if (round_limit > 0 && game.round_number > round_limit) return CONTROL_MENU;
             if (player[game.current_player].player_type != 0 && computer_turn_step()) return CONTROL_MENU;
             wait_for_key_blinking();
             show_cursor_hole(0);

@@ -9,6 +9,12 @@ int run_game_loop();
 // above the rules fills it in; while it is empty such a game simply ends.
 extern int (*next_test_game_hook)();
 
+// Headless games of computer players leave the game loop once a game has
+// passed this round, since two of them can repeat a position for ever.
+// 0, the start value, sets no limit.
+void set_round_limit(int round);
+void reset_game_loop();
+
 // Ends the current player's turn: surrenders, the game-end test, the
 // pocket step, then a round change or the next player.
 void end_turn();

@@ -6,6 +6,7 @@
 #include "maps/editor.h"
 #include "maps/map_catalogue.h"
 #include "maps/map_generator.h"
+#include "rules/game_loop.h"
 #include "screens/board_display.h"
 #include "screens/boss_screen.h"
 #include "shell/settings_players.h"
@@ -14,6 +15,7 @@
 #include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/menus.h"
+#include "tui/messages.h"
 #include "tui/random.h"
 #include "tui/toolkit_settings.h"
 #include "tui/windows.h"
@@ -28,7 +30,9 @@ void reset_program_state() {
     reset_windows();
     reset_key_input();
     reset_menus();
+    reset_messages();
     reset_board_display();
+    reset_game_loop();
     reset_map_generator();
     reset_settings_players();
     reset_test_mode();

@@ -20,6 +20,11 @@ int16_t test_player_count = 0;
 char test_names[MAX_PLAYERS + 1][9];
 int16_t test_colours[MAX_PLAYERS + 1];
 
+const char* const TEST_RESULTS_HEADING = "Pelaaja:  Voitot:";
+const char* const TEST_GAMES_LABEL = "Pelejä yht:   "_cp;
+const char* const TEST_LENGTH_LABEL = "Keskim.kesto: ";
+const char* const TEST_NONE_PLAYED = "Testipelejä ei pelattu"_cp;
+
 namespace {
 
 int load_test_map(const char* name) { return load_map(map_file_name(name).c_str()); }
@@ -52,6 +57,13 @@ void reset_test_mode() {
     test_player_count = 0;
     std::memset(test_names, 0, sizeof test_names);
     std::memset(test_colours, 0, sizeof test_colours);
+}
+
+unsigned test_win_slots(const char (*names)[9], int count, const char* winner) {
+    unsigned slots = 0;
+    for (int i = 1; i <= count && i <= MAX_PLAYERS; ++i)
+        if (std::strcmp(names[i], winner) == 0) slots |= 1u << i;
+    return slots;
 }
 
 int ask_test_map(char* buffer) {
@@ -89,14 +101,14 @@ int start_test_run() {
 
 void show_test_results() {
     if (game.test_games_played == 0) {
-        show_message("Testipelejä ei pelattu"_cp, 0);
+        show_message(TEST_NONE_PLAYED, 0);
         return;
     }
     int n = test_player_count;
     Window window;
     open_framed_window(6, 14, 26, 20 + n, window, "Testitulos:", DIALOG_BACKGROUND);
     move_cursor(2, 2);
-    print_text("%s", "Pelaaja:  Voitot:");
+    print_text("%s", TEST_RESULTS_HEADING);
     for (int i = 1; i <= n; ++i) {
         set_foreground(test_colours[i]);
         move_cursor(2, i + 3);
@@ -106,9 +118,9 @@ void show_test_results() {
     }
     set_foreground(0);
     move_cursor(2, n + 5);
-    print_text("Pelejä yht:   %i"_cp, game.test_games_played);
+    print_text("%s%i", TEST_GAMES_LABEL, game.test_games_played);
     move_cursor(2, n + 6);
-    print_text("Keskim.kesto: %.1f",
+    print_text("%s%.1f", TEST_LENGTH_LABEL,
                static_cast<double>(game.test_total_rounds) / static_cast<double>(game.test_games_played));
     wait_key(0, 1);
     close_window(window);
@@ -137,10 +149,9 @@ int test_menu() {
 int next_test_game() {
     game.game_over = 0;
     ++game.test_games_played;
-    // Slots are renumbered when players surrender, so the winner is known by name.
-    const char* winner = player[game.current_player].name;
-    for (int i = 1; i <= test_player_count && i <= MAX_PLAYERS; ++i)
-        if (std::strcmp(test_names[i], winner) == 0) ++game.test_wins[i];
+    unsigned credited = test_win_slots(test_names, test_player_count, player[game.current_player].name);
+    for (int i = 1; i <= MAX_PLAYERS; ++i)
+        if (credited & (1u << i)) ++game.test_wins[i];
     game.test_total_rounds += game.round_number;
     if (!load_test_map(game.test_map_name)) {
         end_run();

@@ -19,6 +19,17 @@ void show_test_results();
 // up, 1 when the run cannot go on.
 int next_test_game();
 
+// The slots among names[1..count] that a win of the player called winner
+// credits, bit i for slot i: every slot of that name, since slots are
+// renumbered when players surrender and only names stay.
+unsigned test_win_slots(const char (*names)[9], int count, const char* winner);
+
+// The labels of the result window (CP437).
+extern const char* const TEST_RESULTS_HEADING;
+extern const char* const TEST_GAMES_LABEL;
+extern const char* const TEST_LENGTH_LABEL;
+extern const char* const TEST_NONE_PLAYED;
+
 // Hands the end of a test run's game in the game loop to next_test_game.
 void install_test_mode();
 // The test mode's own globals back to their start, with the hook installed.

@@ -67,6 +67,13 @@ constexpr Utf8Step character_at(const char8_t* s, std::size_t n, std::size_t i) 
     return step;
 }
 
+// The UTF-8 form of a CP437 text, for output outside the screen.
+inline std::string to_utf8(const char* text) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) append_utf8(out, UNICODE[*p]);
+    return out;
+}
+
 // Number of CP437 bytes a UTF-8 text turns into.
 consteval std::size_t converted_length(const char8_t* s, std::size_t n) {
     std::size_t out = 0;

@@ -1,5 +1,6 @@
 #include "tui/messages.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "tui/console.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int MESSAGE_LINE_LENGTH = 36;
 constexpr int MESSAGE_MAX_LINES = 8;
 constexpr int MESSAGE_TOP = 12;
+
+char last_error[MESSAGE_LINE_LENGTH * MESSAGE_MAX_LINES + 1] = "";
 
 struct MessageLines {
     int count = 0;
@@ -103,11 +106,16 @@ void show_message(const char* text, float seconds) {
 }
 
 void show_error(const char* text) {
+    std::snprintf(last_error, sizeof last_error, "%s", text ? text : "");
     Window window;
     open_message_window(text, "Virhe:", window);
     read_keystroke();
     close_window(window);
 }
+
+const char* last_error_text() { return last_error; }
+
+void reset_messages() { last_error[0] = 0; }
 
 void show_info() {
     for (const char* line : INFO_LINES) show_message(line, 0);

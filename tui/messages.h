@@ -7,6 +7,10 @@
 // A text longer than 36 characters is broken at blanks into more lines.
 void show_message(const char* text, float seconds);
 void show_error(const char* text);
+// The text of the last error window since the start, "" when none was
+// shown: a program without a screen reports it elsewhere.
+const char* last_error_text();
+void reset_messages();
 void show_info();
 
 int confirm_quit();

@@ -84,6 +84,24 @@ TEST_F(GameLoopTest, ShiftF1PassesAndKeysTypedDuringTheTurnChangeAreDropped) {
     EXPECT_EQ(game.round_number, 1);
 }
 
+TEST_F(GameLoopTest, AGameThatPassesTheRoundLimitLeavesTheLoopUnfinished) {
+    // Islands apart: every pass ends a round.
+    players({{10, 18}, {30, 18}});
+    paint(10, 18, {"11"});
+    paint(29, 18, {"22"});
+    redraw_all();
+    set_round_limit(2);
+    for (int i = 0; i < 3; ++i) {
+        headless::key(ext(SCAN_SHIFT_F1));
+        turn_gap();
+    }
+    headless::key(KEY_ESC);
+    EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+    EXPECT_EQ(game.round_number, 3);  // left as the third round began
+    EXPECT_EQ(game.game_over, 0);
+    EXPECT_FALSE(headless::script_empty());
+}
+
 TEST_F(GameLoopTest, TheCursorHoleIsClosedBeforeEveryKeyIsHandled) {
     two_players();
     headless::keys({ext(SCAN_RIGHT), ext(SCAN_RIGHT), KEY_ESC});

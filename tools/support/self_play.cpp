@@ -14,19 +14,6 @@
 
 namespace {
 
-int round_limit = 0;
-
-// Looks at the game once a virtual second, the way a watcher would, and
-// types Esc and "k" once the round limit has passed; again and again, in
-// case a message took the Esc. Nothing is left waiting once the game is
-// over, so that the closing message ends on the empty script.
-void watch_rounds() {
-    if (game.game_over) return;
-    if (game.round_number > round_limit) headless::keys({KEY_ESC, 'k'});
-    headless::pause(1000);
-    headless::probe(watch_rounds);
-}
-
 // The closing message waits for a key: it gets one.
 void quiet_end() { headless::key(KEY_ESC); }
 
@@ -47,25 +34,37 @@ uint64_t hash_board() {
 
 }  // namespace
 
-SelfPlayResult play_self_play_game(const SelfPlayGame& setup) {
-    reset_program_state();
-    headless::start();
+SelfPlayResult play_out_game(int limit) {
     headless::on_exhausted(quiet_end);
-    toolkit_settings.sound_on = 0;
-    set_up_slots(setup);
-    seed_random(setup.seed);
-    generate_random_map();
-    round_limit = setup.round_limit;
-    headless::probe(watch_rounds);
+    set_round_limit(limit);
     run_game_loop();
+    set_round_limit(0);
+    headless::on_exhausted(nullptr);
 
     SelfPlayResult result{};
     result.finished = game.game_over;
     result.rounds = game.round_number;
     result.board_hash = hash_board();
     if (game.game_over && game.player_count >= 1)
+        std::memcpy(result.winner_name, player[game.current_player].name, sizeof result.winner_name);
+    result.winner_name[8] = 0;
+    return result;
+}
+
+void draw_self_play_map(const SelfPlayGame& setup) {
+    reset_program_state();
+    headless::start();
+    toolkit_settings.sound_on = 0;
+    set_up_slots(setup);
+    seed_random(setup.seed);
+    generate_random_map();
+}
+
+SelfPlayResult play_self_play_game(const SelfPlayGame& setup) {
+    draw_self_play_map(setup);
+    SelfPlayResult result = play_out_game(setup.round_limit);
+    if (result.finished)
         for (int i = 1; i <= setup.player_count; ++i)
-            if (std::strcmp(player[game.current_player].name, default_names[i]) == 0) result.winner_slot = i;
-    headless::on_exhausted(nullptr);
+            if (std::strcmp(result.winner_name, default_names[i]) == 0) result.winner_slot = i;
     return result;
 }

@@ -17,8 +17,18 @@ struct SelfPlayResult {
     int winner_slot;   // the starting slot of the winner, 0 when unfinished
     int rounds;        // round_number at the end
     uint64_t board_hash;  // owners and states of the final board
+    char winner_name[9];  // the name of the winner, empty when unfinished
 };
 
-// Resets the program state, draws a random map from the seed with the
-// default bases of player_count, and plays it out.
+// Resets the program state onto the headless console and draws a random
+// map from the seed with the default bases of player_count and the
+// strengths of the setup in the slots.
+void draw_self_play_map(const SelfPlayGame& setup);
+
+// draw_self_play_map, then plays the map out.
 SelfPlayResult play_self_play_game(const SelfPlayGame& setup);
+
+// Plays the game that stands on the headless console through the game loop
+// until it ends, or stops it once round_limit has passed. The slots must all
+// be computer players.
+SelfPlayResult play_out_game(int round_limit);

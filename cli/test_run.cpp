@@ -1,0 +1,139 @@
+#include "cli/test_run.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "board/board.h"
+#include "cli/progress_line.h"
+#include "cli/test_run_report.h"
+#include "cli/worker_pool.h"
+#include "console/headless.h"
+#include "maps/map_file.h"
+#include "shell/program_state.h"
+#include "tools/support/self_play.h"
+#include "tui/cp437.h"
+#include "tui/keyboard.h"
+#include "tui/messages.h"
+#include "tui/random.h"
+#include "tui/toolkit_settings.h"
+
+namespace {
+
+// An error window waits for a key; nobody is there to press one.
+void dismiss() { headless::key(KEY_ESC); }
+
+void start_headless() {
+    reset_program_state();
+    headless::start();
+    headless::on_exhausted(dismiss);
+    toolkit_settings.sound_on = 0;
+}
+
+// 0 when the loaded map can be played by its own slots; otherwise tells
+// why not and gives the exit status.
+int refuse_unplayable(const TestRunRequest& request, FILE* err) {
+    const char* map = request.map_path.c_str();
+    if (game.player_count == 0) {
+        std::fprintf(err, "keppu: %s holds no players; a test run needs computer players\n", map);
+        return 2;
+    }
+    for (int i = 1; i <= game.player_count; ++i)
+        if (player[i].player_type == 0) {
+            std::fprintf(err,
+                         "keppu: %s: player %d (%s) is a human; a test run plays computer players only "
+                         "(set the player types in Asetukset, Pelaajat, and save the map)\n",
+                         map, i, cp437::to_utf8(player[i].name).c_str());
+            return 2;
+        }
+    return 0;
+}
+
+// What arrives from the workers, in whatever order.
+struct Collected {
+    TestRunTally tally;
+    long done = 0;
+    std::vector<long> unfinished;  // items, sorted before they are reported
+    bool lost_map = false;
+    long lost_map_item = 0;
+};
+
+uint32_t seed_of(const TestRunRequest& request, long item) { return request.seed + static_cast<uint32_t>(item); }
+
+void collect(Collected& c, long item, const TestGameRecord& record) {
+    ++c.done;
+    if (!record.loaded) {
+        if (!c.lost_map || item < c.lost_map_item) c.lost_map_item = item;
+        c.lost_map = true;
+    } else if (!record.finished) {
+        c.unfinished.push_back(item);
+    } else {
+        add_game(c.tally, 0, true, record.winner, record.rounds);
+    }
+}
+
+}  // namespace
+
+TestGameRecord play_test_game(const char* map_path, uint32_t seed, int round_limit) {
+    TestGameRecord record{};
+    start_headless();
+    if (!load_map(map_path)) return record;
+    record.loaded = 1;
+    seed_random(seed);
+    SelfPlayResult result = play_out_game(round_limit);
+    record.finished = result.finished;
+    record.rounds = result.rounds;
+    std::memcpy(record.winner, result.winner_name, sizeof record.winner);
+    return record;
+}
+
+int run_test_run(const TestRunRequest& request, FILE* out, FILE* err) {
+    const char* map = request.map_path.c_str();
+    start_headless();
+    if (!load_map(map)) {
+        std::fprintf(err, "keppu: %s: %s\n", map, cp437::to_utf8(last_error_text()).c_str());
+        return 1;
+    }
+    if (int refusal = refuse_unplayable(request, err)) return refusal;
+
+    Collected c;
+    c.tally.map_name = request.map_path;
+    c.tally.first_seed = request.seed;
+    c.tally.games = request.games;
+    c.tally.round_limit = request.round_limit;
+    start_tally(c.tally);
+    ProgressLine progress = start_progress(request.progress ? err : nullptr, request.games);
+
+    WorkerPlan plan;
+    plan.items = request.games;
+    plan.jobs = request.jobs;
+    plan.record_size = sizeof(TestGameRecord);
+    plan.produce = [&](long item, void* record) {
+        TestGameRecord r = play_test_game(map, seed_of(request, item), request.round_limit);
+        std::memcpy(record, &r, sizeof r);
+    };
+    plan.collect = [&](long item, const void* bytes) {
+        TestGameRecord r;
+        std::memcpy(&r, bytes, sizeof r);
+        collect(c, item, r);
+    };
+    plan.tick = [&] { show_progress(progress, c.done); };
+    std::string why;
+    bool whole = run_workers(plan, why);
+    end_progress(progress);
+    if (!whole) {
+        std::fprintf(err, "keppu: the test run failed: %s\n", why.c_str());
+        return 1;
+    }
+    if (c.lost_map) {
+        std::fprintf(err, "keppu: %s could no longer be loaded, first for the game of seed %u\n", map,
+                     seed_of(request, c.lost_map_item));
+        return 1;
+    }
+    // Workers finish in any order; the report lists the seeds in the order played.
+    std::sort(c.unfinished.begin(), c.unfinished.end());
+    for (long item : c.unfinished) add_game(c.tally, seed_of(request, item), false, "", 0);
+    std::fputs(test_run_report(c.tally).c_str(), out);
+    std::fflush(out);
+    return 0;
+}

@@ -1,0 +1,37 @@
+// keppu --test-run MAP: the test mode's statistics for one map in seconds.
+// Every game is the game the test mode would play from the same seed, on
+// the headless console, so without animation, sound or waiting.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Two deterministic computer players can repeat a position for ever; a
+// game still going after this round is stopped and counted apart.
+inline constexpr int TEST_RUN_ROUND_LIMIT = 300;
+
+struct TestRunRequest {
+    std::string map_path;
+    long games = 100;
+    uint32_t seed = 1;    // the first game's; the next get seed + 1, ...
+    int jobs = 1;         // worker processes
+    int round_limit = TEST_RUN_ROUND_LIMIT;
+    bool progress = false;  // a progress line on the error stream
+};
+
+// What the test mode records of one game.
+struct TestGameRecord {
+    int32_t loaded;    // 0 when the map could not be loaded for it
+    int32_t finished;  // 0 when stopped at the round limit
+    int32_t rounds;
+    char winner[9];    // CP437
+};
+
+// Loads the map and plays its game from seed to its end or the limit.
+TestGameRecord play_test_game(const char* map_path, uint32_t seed, int round_limit);
+
+// Prints the results on out, refusals and failures on err. The exit status:
+// 0 done, 1 the map was refused by the loader or a worker failed, 2 the
+// map cannot be played without a human.
+int run_test_run(const TestRunRequest& request, FILE* out, FILE* err);
