@@ -37,6 +37,8 @@ check_installed() {
   grep -q '<svg' "$root/share/icons/hicolor/scalable/apps/keppu.svg" || fail "the icon is not an SVG"
 
   local page=$root/share/man/man6/keppu.6.gz
+  grep -q "^\.TH KEPPU 6 [0-9-]* \"keppu $project_version\"" <<<"$(zcat "$page")" ||
+    fail "the manual page's heading does not name version $project_version"
   man --warnings -l "$page" >"$scratch/man.txt" 2>"$scratch/man.err" || fail "man -l failed: $(cat "$scratch/man.err")"
   [[ ! -s $scratch/man.err ]] || fail "man --warnings: $(cat "$scratch/man.err")"
   # man looks the page up by its section from the installed tree too.
