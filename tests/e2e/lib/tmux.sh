@@ -57,8 +57,17 @@ EOF
     "$quoted" || e2e_fail "tmux would not start"
 }
 
+# Waits for the server to be gone: a client started meanwhile under the same
+# name would reach the dying server and fail with "server exited
+# unexpectedly".
 tmux_stop() {
+  local pid tries
+  pid=$(e2e_tmux display-message -p '#{pid}' 2>/dev/null) || pid=""
   e2e_tmux kill-server 2>/dev/null || true
+  for ((tries = 0; tries < 100 && ${#pid} > 0; tries++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
   if [[ -n $E2E_OWN_DIR ]]; then rm -rf "$E2E_OWN_DIR"; E2E_OWN_DIR=""; fi
 }
 
