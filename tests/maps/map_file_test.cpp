@@ -22,6 +22,7 @@
 #include "rules/game_loop.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
+#include "tests/support/game_snapshot.h"
 #include "tests/support/scratch_folder.h"
 #include "tui/cp437.h"
 #include "tui/random.h"
@@ -91,16 +92,7 @@ protected:
     }
 
     // Everything a load may change, as bytes.
-    static std::string snapshot() {
-        std::string s;
-        s.append(reinterpret_cast<const char*>(board), sizeof board);
-        s.append(reinterpret_cast<const char*>(player), sizeof player);
-        s.append(reinterpret_cast<const char*>(allied), sizeof allied);
-        s.append(reinterpret_cast<const char*>(crosses), sizeof crosses);
-        s.append(reinterpret_cast<const char*>(&game), sizeof game);
-        s.append(reinterpret_cast<const char*>(&toolkit_settings), sizeof toolkit_settings);
-        return s;
-    }
+    static std::string snapshot() { return game_snapshot(); }
 
     // Loads name, expecting the file error and a key to close it.
     static int load_expecting_error(const char* name) {
