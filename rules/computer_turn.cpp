@@ -5,6 +5,7 @@
 #include "rules/crosses.h"
 #include "screens/board_display.h"
 #include "tui/clock.h"
+#include "tui/escape_watch.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/messages.h"
@@ -19,32 +20,33 @@ int play_planned_step() {
     return play_computer_step();
 }
 
+// The computer's keys not yet replayed go with the turn it leaves.
+int leave_game() {
+    show_cursor_hole(0);
+    clear_key_queue();
+    return 1;
+}
+
 }  // namespace
 
 int computer_turn_step() {
     if (!key_queue_empty()) {
-        // While the computer's keys are replayed only Esc reaches the game.
-        if (key_available()) {
-            int code = read_console_key();
-            if (code == 0) read_console_key();
-            if (code == KEY_ESC) {
-                show_cursor_hole(0);
-                if (confirm_back_to_menus()) {
-                    clear_key_queue();
-                    return 1;
-                }
-            }
-            return 0;
-        }
-        delay_ms(game.computer_delay_ms);
-        return 0;
+        // While the computer's keys are replayed only Esc reaches the game;
+        // typed keys take the place of the pause.
+        if (key_available())
+            answer_escape();
+        else
+            delay_ms(game.computer_delay_ms);
+        return leaving_game() ? leave_game() : 0;
     }
     show_cursor_hole(0);
     while (play_planned_step() == 1) {
-        if (confirm_back_to_menus()) {
-            clear_key_queue();
-            return 1;
-        }
+        if (confirm_back_to_menus()) return leave_game();
     }
     return 0;
+}
+
+int escape_leaves_game() {
+    answer_escape();
+    return leaving_game() ? leave_game() : 0;
 }

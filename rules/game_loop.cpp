@@ -12,6 +12,7 @@
 #include "screens/board_display.h"
 #include "tui/clock.h"
 #include "tui/cp437.h"
+#include "tui/escape_watch.h"
 #include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
@@ -69,19 +70,15 @@ int handle_game_key(int code, int scan) {
     }
 }
 
-}  // namespace
-
-int (*next_test_game_hook)() = nullptr;
-
-void set_round_limit(int round) { round_limit = round; }
-
-void reset_game_loop() { round_limit = 0; }
-
-int run_game_loop() {
+int play_game() {
     cursor_to_base();
     for (;;) {
         show_cursor_hole(1);
         for (;;) {
+            if (escape_leaves_game()) return CONTROL_MENU;
+            // Through the turn change after it, the computer's turn lasts
+            // until this point.
+            watch_escape(player[game.current_player].player_type != 0);
             if (game.game_over) {
                 show_cursor_hole(0);
                 // A test run records the game and goes straight on with
@@ -102,6 +99,20 @@ int run_game_loop() {
             draw_move_label(game.selected_mode, 1);
         }
     }
+}
+
+}  // namespace
+
+int (*next_test_game_hook)() = nullptr;
+
+void set_round_limit(int round) { round_limit = round; }
+
+void reset_game_loop() { round_limit = 0; }
+
+int run_game_loop() {
+    int control = play_game();
+    reset_escape_watch();
+    return control;
 }
 
 void end_turn() {

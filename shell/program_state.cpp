@@ -12,6 +12,7 @@
 #include "shell/settings_players.h"
 #include "shell/test_mode.h"
 #include "tui/console.h"
+#include "tui/escape_watch.h"
 #include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/menus.h"
@@ -29,6 +30,7 @@ void reset_program_state() {
     reset_helpers();
     reset_windows();
     reset_key_input();
+    reset_escape_watch();
     reset_menus();
     reset_messages();
     reset_board_display();

@@ -1,6 +1,7 @@
 #include "tui/clock.h"
 
 #include "tui/backend.h"
+#include "tui/escape_watch.h"
 
 int32_t tick_count() {
     // 18.2 ticks per second, counted from the backend's start.
@@ -9,7 +10,8 @@ int32_t tick_count() {
 
 void delay_ms(int32_t ms) {
     console_backend->present();
-    if (ms > 0) console_backend->sleep_ms(ms);
+    if (escape_watched()) watched_delay(ms);
+    else if (ms > 0) console_backend->sleep_ms(ms);
 }
 
 int32_t time_of_day() { return console_backend->time_of_day(); }

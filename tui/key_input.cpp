@@ -8,6 +8,7 @@
 #include "tui/clock.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
+#include "tui/escape_watch.h"
 #include "tui/helpers.h"
 #include "tui/keyboard.h"
 #include "tui/messages.h"
@@ -152,7 +153,16 @@ int read_keystroke() {
 bool input_pending() { return key_queue != nullptr || key_available(); }
 
 void flush_keyboard() {
-    while (key_available()) read_console_key();
+    // A kept Esc ends the flush: what was typed after it answers the
+    // question that the Esc asks.
+    while (!escape_kept() && key_available()) {
+        int byte = read_console_key();
+        if (byte == 0) {
+            if (key_available()) read_console_key();
+            continue;
+        }
+        keep_escape(byte);
+    }
 }
 
 void clear_key_queue() {
@@ -177,6 +187,8 @@ int wait_key(float seconds, int interruptible) {
     if (seconds == 0) return read_keystroke();
     int64_t deadline = first_ms_of_tick(end);
     while (tick_count() < end) {
+        if (escape_kept()) answer_escape();
+        if (leaving_game()) return 0;
         if (interruptible && key_available()) break;
         int64_t left = deadline - console_backend->now_ms();
         int32_t slice = static_cast<int32_t>(left < 1 ? 1 : left > TIMED_WAIT_SLICE_MS ? TIMED_WAIT_SLICE_MS : left);
@@ -186,7 +198,10 @@ int wait_key(float seconds, int interruptible) {
         else delay_ms(slice);
     }
     if (!key_available()) return 0;
-    return read_keystroke();
+    int byte = read_console_key();
+    if (byte == 0) return read_console_key();
+    if (keep_escape(byte)) answer_escape();
+    return byte;
 }
 
 void set_cursor_visible(int n) {

@@ -35,6 +35,8 @@ int read_key(int& code);
 int read_keystroke();
 // True when the queue holds a byte or a keystroke is waiting.
 bool input_pending();
+// Discards the waiting keystrokes; while a computer player is to move an
+// Esc is kept and the keys behind it stay (tui/escape_watch.h).
 void flush_keyboard();
 void clear_key_queue();
 int escape_pressed();

@@ -273,6 +273,58 @@ TEST_F(ComputerGame, EscDuringAComputerTurnAsksWhetherToLeave) {
     }
 }
 
+// The virtual time at which the human's turn begins after the computer's.
+int64_t humans_turn_at = -1;
+void note_the_humans_turn() {
+    if (humans_turn_at < 0) humans_turn_at = headless::now_ms();
+    leave_at_the_humans_turn();
+}
+
+TEST_F(ComputerGame, EscDuringTheLastFlashAndTheTurnChangeIsAskedBeforeTheHumansTurn) {
+    auto set_up = [this] {
+        SetUp();
+        place_land_base(1, 10, 11);
+        place_land_base(2, 30, 11);
+        draw(8, 10, {"2222222222", "aaaaaaaaaa"});
+        draw(30, 11, {"2"});
+        player[1].player_type = 6;
+        game.current_player = 1;
+        redraw_all();
+    };
+    // The turn alone, to know when it ends.
+    set_up();
+    humans_turn_at = -1;
+    turns_seen = 0;
+    headless::on_exhausted(note_the_humans_turn);
+    run_game_loop();
+    const int64_t end = humans_turn_at;
+    ASSERT_GT(end, 1000);
+
+    // Esc in the last conquest's flash (25 phases of 25 ms) and in the
+    // turn change after it.
+    for (int64_t before : {1, 30, 200, 600}) {
+        set_up();
+        int64_t asked_at = -1, typed_at = -1;
+        headless::probe([&typed_at, &end, before] { typed_at = headless::now_ms() + end - before; });
+        headless::pause(static_cast<int32_t>(end - before));
+        headless::key(KEY_ESC);
+        headless::pause(1);
+        headless::probe([&asked_at] {
+            if (headless::screen_text().find("Paluu valikoihin ? (k/e)") != std::string::npos)
+                asked_at = headless::now_ms() - 1;
+        });
+        headless::key('e');
+        turns_seen = 0;
+        headless::on_exhausted(leave_at_the_humans_turn);
+        EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+        headless::on_exhausted(nullptr);
+        EXPECT_GE(asked_at, typed_at) << before << " ms before the turn's end";
+        EXPECT_LE(asked_at, typed_at + 1000) << before << " ms before the turn's end";
+        EXPECT_EQ(turns_seen, 1) << before;
+        EXPECT_EQ(game.current_player, 2) << before << ": after 'e' the turn passed";
+    }
+}
+
 TEST_F(ComputerGame, AnsweringTSwitchesTheTraceOnForTheNextPass) {
     place_land_base(1, 10, 11);
     place_land_base(2, 30, 11);
