@@ -11,6 +11,7 @@
 #include "shell/settings_players.h"
 #include "shell/settings_toggles.h"
 #include "shell/test_mode.h"
+#include "tui/escape_watch.h"
 #include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
@@ -64,6 +65,9 @@ int action_item(int row, Window& window, char* file_name) {
         close_window(window);
         if (a == 1) {
             redraw_all();
+            // A computer's turn begins with this message: an Esc typed
+            // during it asks whether to leave, as it does in the turn.
+            watch_escape(player[game.current_player].player_type != 0);
             show_message("Testipeli numero 1 alkaa", 3.0f);
         }
         return CONTROL_GAME;

@@ -12,6 +12,7 @@
 #include "board/board.h"
 #include "console/headless.h"
 #include "maps/map_file.h"
+#include "rules/game_loop.h"
 #include "screens/board_display.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
@@ -373,6 +374,43 @@ TEST_F(MainMenuTest, TestausStartsARunWithItsMessageOrStays) {
     EXPECT_EQ(game.test_run_active, 1);
     EXPECT_NE(message.find("Testipeli numero 1 alkaa"), std::string::npos) << message;
     EXPECT_NE(headless::char_at_cell(2, 4), 201) << "the pull-down is closed";
+}
+
+void stop_the_computers() {
+    headless::keys({KEY_ESC});
+    headless::pause(1);
+    headless::keys({'k'});
+    headless::pause(1000);
+    headless::probe(stop_the_computers);
+}
+
+TEST_F(MainMenuTest, EscDuringTheFirstMessageOfAComputersRunAsksAndKLeavesTheGameAtOnce) {
+    for (int p = 1; p <= 2; ++p) player[p].player_type = 6;
+    ASSERT_EQ(save_map("testi.map"), 1);
+    MENU_ACTION.current_row = 6;
+    // The pull-down, Testaus, Testiajo, Aloita uusi, the map's name.
+    headless::keys({ENTER, ENTER, ENTER, ENTER});
+    headless::type("testi");
+    headless::key(ENTER);
+    headless::pause(1500);
+    headless::key(ESC);
+    bool asked = false;
+    headless::pause(1);
+    headless::probe([&] { asked = headless::screen_text().find("Paluu valikoihin ? (k/e)") != std::string::npos; });
+    headless::key('k');
+    // Should the Esc be lost, the computers would play on: they are
+    // stopped a few virtual seconds later.
+    headless::pause(5000);
+    headless::probe(stop_the_computers);
+    EXPECT_EQ(main_menu(), CONTROL_GAME);
+    EXPECT_TRUE(asked);
+    const int64_t left_at = headless::now_ms();
+    EXPECT_LT(left_at, 2000) << "the message ended with the answer";
+    const int16_t count = player[1].square_count;
+    EXPECT_EQ(run_game_loop(), CONTROL_MENU);
+    EXPECT_EQ(headless::now_ms(), left_at) << "no computer moved";
+    EXPECT_EQ(player[1].square_count, count);
+    EXPECT_EQ(game.test_run_active, 1);
 }
 
 }  // namespace
