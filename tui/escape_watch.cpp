@@ -15,6 +15,11 @@ struct EscapeWatch {
 
 EscapeWatch watch;
 
+// A delay of the turn looks for an Esc this often. It sleeps in slices
+// rather than waiting for a key, so that each backend keeps its own pace
+// of sleeps (the browser adds short ones up).
+constexpr int32_t ESCAPE_LOOK_MS = 20;
+
 }  // namespace
 
 void watch_escape(bool on) {
@@ -32,12 +37,13 @@ bool keep_escape(int byte) {
 
 bool escape_kept() { return watch.on && watch.kept; }
 
-void answer_escape() {
-    if (!watch.on || watch.leaving) return;
+bool answer_escape() {
+    if (!watch.on || watch.leaving) return false;
     flush_keyboard();
-    if (!watch.kept) return;
+    if (!watch.kept) return false;
     watch.kept = false;
     if (confirm_back_to_menus()) watch.leaving = true;
+    return true;
 }
 
 bool leaving_game() { return watch.on && watch.leaving; }
@@ -45,13 +51,12 @@ bool leaving_game() { return watch.on && watch.leaving; }
 void watched_delay(int32_t ms) {
     int64_t end = console_backend->now_ms() + (ms > 0 ? ms : 0);
     for (;;) {
-        answer_escape();
+        // The question's window is gone: the screen shows the turn again.
+        if (answer_escape()) console_backend->present();
         if (watch.leaving) return;
         int64_t left = end - console_backend->now_ms();
         if (left <= 0) return;
-        console_backend->present();
-        // Wakes for a key, so an Esc is answered at once.
-        console_backend->wait_input(static_cast<int32_t>(left), false);
+        console_backend->sleep_ms(static_cast<int32_t>(left < ESCAPE_LOOK_MS ? left : ESCAPE_LOOK_MS));
     }
 }
 

@@ -20,14 +20,15 @@ bool escape_kept();
 
 // Reads what the keyboard holds, dropping other keys, up to an Esc (the
 // keys behind it are left for the question), and asks the question when
-// an Esc is kept. Does nothing while the watch is off.
-void answer_escape();
+// an Esc is kept. Does nothing while the watch is off. True when it asked.
+bool answer_escape();
 
 // The user chose to leave: the rest of the turn runs without waiting, and
 // the game loop leaves at its next step.
 bool leaving_game();
 
-// A delay of the turn: asks as soon as an Esc comes; none after a "k".
+// A delay of the turn: asks within a few milliseconds of an Esc; no delay
+// after a "k".
 void watched_delay(int32_t ms);
 
 // Back to the program-start state: no watch, nothing kept.

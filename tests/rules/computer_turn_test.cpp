@@ -18,13 +18,14 @@
 #include "maps/map_file.h"
 #include "maps/map_generator.h"
 #include "rules/game_loop.h"
-#include "rules/program.h"
-#include "rules/program_state.h"
+#include "shell/program.h"
+#include "shell/program_state.h"
 #include "shell/test_mode.h"
 #include "tests/support/scratch_folder.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/random.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ protected:
         reset_program_state();
         headless::start();
         run = PressRun{};
-        game.sound_on = 0;
+        toolkit_settings.sound_on = 0;
         write_duel_map();
     }
 

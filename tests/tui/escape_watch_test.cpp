@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/headless.h"
-#include "rules/program_state.h"
+#include "shell/program_state.h"
 #include "tui/clock.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
