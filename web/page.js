@@ -375,7 +375,7 @@
       if (!this.sounding) {
         // A sound starts from quiet: the program's clock is tied afresh to
         // the audio clock, so that drift between them never adds up.
-        this.anchor = c.currentTime - nowMs() / 1000;
+        this.anchor = c.currentTime - atMs / 1000;
       }
       const at = Math.max(c.currentTime, this.anchor + (atMs + this.latencyMs) / 1000);
       if (hz > 0) {
@@ -385,7 +385,7 @@
         this.gain.gain.setValueAtTime(0, at);
       }
       this.sounding = hz > 0;
-      this.log.push({ hz: hz, atMs: atMs, audioTime: at });
+      this.log.push({ hz: hz, atMs: atMs, audioTime: at, audioNow: c.currentTime, realMs: nowMs() });
       if (this.log.length > 4000) this.log.shift();
       this.quietLater();
     },

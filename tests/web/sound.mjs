@@ -1,0 +1,68 @@
+// The siren in the page: after the first key has started the sound, an
+// unusable key in the game schedules its 504 tones on the audio clock one
+// millisecond apart, the fixed latency after they were asked for, framed by
+// silences; with "Ääniefektit" off the same key schedules nothing.
+//   node sound.mjs SITE
+import { resolve } from 'node:path';
+import { Browser, serve } from './lib/browser.mjs';
+import { MENU_BAR, Player, fail, startMessages } from './lib/session.mjs';
+
+const site = resolve(process.argv[2]);
+const LATENCY_S = 0.020;  // the terminal's sound latency
+const MOVE_BAR = 'Hyökkäys     Sissi     Puolustus';
+
+function sirenTones() {
+  const tones = [];
+  for (let i = 0; i < 4; ++i) {
+    for (let f = 250; f < 500; f += 4) tones.push(f);
+    for (let f = 500; f > 250; f -= 4) tones.push(f);
+  }
+  return tones;
+}
+
+const server = await serve(site);
+const browser = await Browser.launch();
+try {
+  const page = await browser.newPage();
+  await page.goto(server.url + '?siemen=1');
+  const player = new Player(page);
+  await startMessages(player);
+  if ((await page.eval('keppu.audioState()')) !== 'running') fail('no sound after the first keys: ' + await page.eval('keppu.audioState()'));
+  await player.keys(['Enter', 'Enter'], MOVE_BAR);
+  const before = (await page.eval('keppu.tones()')).length;
+  await player.key('z');
+  const log = (await page.eval('keppu.tones()')).slice(before);
+  const want = sirenTones();
+  if (log.length !== want.length + 2) fail(`the siren scheduled ${log.length} changes, not ${want.length + 2}`);
+  if (log[0].hz !== 0 || log[log.length - 1].hz !== 0) fail('the siren is not framed by silences');
+  const tones = log.slice(1, -1);
+  tones.forEach((t, i) => { if (t.hz !== want[i]) fail(`tone ${i} is ${t.hz} Hz, not ${want[i]}`); });
+  if (log[1].atMs !== log[0].atMs) fail('the first tone does not follow the opening silence at once');
+  for (let i = 2; i < log.length; ++i) {
+    const step = log[i].audioTime - log[i - 1].audioTime;
+    if (Math.abs(log[i].atMs - log[i - 1].atMs - 1) > 1e-9)
+      fail(`change ${i} was asked ${log[i].atMs - log[i - 1].atMs} ms after the one before`);
+    if (Math.abs(step - 0.001) > 1e-6) fail(`change ${i} sounds ${step * 1000} ms after the one before`);
+  }
+  // The sound begins the latency after it was asked for.
+  const lead = log[0].audioTime - log[0].audioNow;
+  if (Math.abs(lead - LATENCY_S) > 0.0005) fail(`the siren begins ${lead * 1000} ms after it was asked for`);
+  const realSpan = log[log.length - 1].realMs - log[0].realMs;
+  if (realSpan < 490 || realSpan > 2500) fail(`the siren took ${realSpan} ms of real time`);
+
+  // Ääniefektit off: Asetukset, the fourth item; back to the game.
+  await player.key('Esc', MENU_BAR);
+  await player.keys(['Right', 'Enter', 'Down', 'Down', 'Down', 'Enter'], 'Ääniefektit    ∙');
+  await player.keys(['Esc', 'Left', 'Enter', 'Enter'], MOVE_BAR);
+  const quiet = (await page.eval('keppu.tones()')).length;
+  await player.key('z');
+  await player.key('Home');
+  const after = (await page.eval('keppu.tones()')).length;
+  if (after !== quiet) fail(`with the sound off the key still scheduled ${after - quiet} changes`);
+  console.log(`ok: the siren's ${want.length} tones 1 ms apart on the audio clock, ${(lead * 1000).toFixed(1)} ms ahead; none with the sound off`);
+} catch (error) {
+  fail(error.stack || String(error));
+} finally {
+  await browser.close();
+  server.close();
+}
