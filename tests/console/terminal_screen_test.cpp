@@ -8,144 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "tools/support/terminal_model.h"
 #include "tui/cp437.h"
 
 namespace {
 
-// A small terminal that understands what draw_screen sends, so that tests
-// can look at what a user would see.
-struct Emulator {
-    struct Cell {
-        char32_t cp = U' ';
-        int fg = -1, bg = -1;
-        bool bold = false, reverse = false;
-    };
-    int columns, rows;
-    bool bce;
-    std::vector<Cell> cells;
-    int row = 0, column = 0;
-    Cell pen;
-    bool cursor_visible = true;
-    // am with xenl: a character after the last column goes on at the next
-    // row's start. Without it every write past the last column is a fault.
-    bool wrap_continues;
-    int wraps = 0;      // writes past the last column where that is a fault
-    int run_ons = 0;    // rows continued from the row above
-    int relative_moves = 0;
+// What the terminal shows, rebuilt from what draw_screen sends.
+using Emulator = TerminalModel;
 
-    Emulator(int c, int r, bool back_colour_erase = true, bool continues = false)
-        : columns(c), rows(r), bce(back_colour_erase), cells(static_cast<size_t>(c * r)),
-          wrap_continues(continues) {}
-
-    Cell& at(int r, int c) { return cells[static_cast<size_t>(r * columns + c)]; }
-
-    void sgr(const std::vector<int>& p) {
-        if (p.empty()) pen = Cell{};
-        for (size_t i = 0; i < p.size(); ++i) {
-            int n = p[i];
-            if (n == 0) pen = Cell{};
-            else if (n == 38 && i + 2 < p.size()) { pen.fg = p[i + 2]; i += 2; }
-            else if (n == 48 && i + 2 < p.size()) { pen.bg = p[i + 2]; i += 2; }
-            else if (n >= 30 && n <= 37) pen.fg = n - 30;
-            else if (n >= 90 && n <= 97) pen.fg = n - 90 + 8;
-            else if (n >= 40 && n <= 47) pen.bg = n - 40;
-            else if (n == 1) pen.bold = true;
-            else if (n == 22) pen.bold = false;
-            else if (n == 7) pen.reverse = true;
-            else if (n == 27) pen.reverse = false;
-            else ADD_FAILURE() << "unexpected SGR " << n;
-        }
-    }
-
-    // Terminals disagree about moves from the pending wrap after the last
-    // column; the renderer must not rely on any of them.
-    void relative_move() {
-        ++relative_moves;
-        if (column >= columns) ADD_FAILURE() << "a relative move with a wrap pending at row " << row + 1;
-    }
-
-    void put(char32_t cp) {
-        if (column >= columns) {
-            if (wrap_continues) ++run_ons;
-            else ++wraps;
-            column = 0;
-            ++row;
-        }
-        if (row >= rows) return;
-        Cell c = pen;
-        c.cp = cp;
-        at(row, column) = c;
-        ++column;
-    }
-
-    void feed(const std::string& s) {
-        const unsigned char* b = reinterpret_cast<const unsigned char*>(s.data());
-        size_t n = s.size();
-        for (size_t i = 0; i < n;) {
-            if (b[i] == 27) {
-                ASSERT_LT(i + 1, n);
-                ASSERT_EQ(b[i + 1], '[') << "only CSI sequences are expected";
-                i += 2;
-                char prefix = 0;
-                if (b[i] == '?') prefix = static_cast<char>(b[i++]);
-                std::vector<int> p;
-                int value = 0;
-                bool any = false;
-                while (i < n && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) {
-                    if (b[i] == ';') { p.push_back(value); value = 0; any = false; }
-                    else { value = value * 10 + (b[i] - '0'); any = true; }
-                    ++i;
-                }
-                if (any || !p.empty()) p.push_back(value);
-                ASSERT_LT(i, n);
-                char final = static_cast<char>(b[i++]);
-                int p0 = p.empty() ? 0 : p[0];
-                if (prefix == '?') {
-                    ASSERT_EQ(p0, 25);
-                    cursor_visible = final == 'h';
-                } else if (final == 'H') {
-                    row = (p0 > 0 ? p0 : 1) - 1;
-                    column = (p.size() > 1 && p[1] > 0 ? p[1] : 1) - 1;
-                } else if (final == 'C' || final == 'D' || final == 'A' || final == 'B') {
-                    relative_move();
-                    int n = p0 > 0 ? p0 : 1;
-                    if (final == 'C') column = std::min(column + n, columns - 1);
-                    if (final == 'D') column = std::max(column - n, 0);
-                    if (final == 'A') row = std::max(row - n, 0);
-                    if (final == 'B') row = std::min(row + n, rows - 1);
-                } else if (final == 'J') {
-                    ASSERT_EQ(p0, 2);
-                    Cell blank;
-                    if (bce) blank.bg = pen.bg;
-                    for (auto& c : cells) c = blank;
-                } else if (final == 'm') {
-                    sgr(p);
-                } else {
-                    ADD_FAILURE() << "unexpected sequence ending " << final;
-                }
-                continue;
-            }
-            if (b[i] == '\b' || b[i] == '\r' || b[i] == '\n') {
-                relative_move();
-                if (b[i] == '\b' && column > 0) --column;
-                if (b[i] == '\r') column = 0;
-                if (b[i] == '\n') {
-                    ASSERT_LT(row, rows - 1) << "a line feed on the last row scrolls";
-                    ++row;
-                }
-                ++i;
-                continue;
-            }
-            char32_t cp = b[i];
-            int len = 1;
-            if (b[i] >= 0xE0) { cp = b[i] & 0x0F; len = 3; }
-            else if (b[i] >= 0xC0) { cp = b[i] & 0x1F; len = 2; }
-            for (int k = 1; k < len; ++k) cp = (cp << 6) | (b[i + k] & 0x3F);
-            i += static_cast<size_t>(len);
-            put(cp);
-        }
-    }
-};
+std::string faults_of(const Emulator& e) {
+    std::string all;
+    for (const std::string& f : e.faults) all += f + "; ";
+    return all;
+}
 
 using Screen = ScreenCell[SCREEN_ROWS][MAX_SCREEN_COLUMNS];
 
@@ -192,6 +67,7 @@ void expect_column(Emulator::Cell& shown, char32_t glyph, int attribute, ColourD
 
 // What the emulator must show for every cell of the screen.
 void expect_shows(Emulator& e, const Screen& s, const ScreenLayout& l, ColourDepth depth, const char* what) {
+    ASSERT_TRUE(e.faults.empty()) << what << ": " << faults_of(e);
     for (int y = 0; y < SCREEN_ROWS; ++y)
         for (int x = 0; x < l.mode; ++x) {
             const ScreenCell& c = s[y][x];
@@ -330,6 +206,7 @@ TEST(TerminalScreen, TheHardwareCursorIsShownAtItsCellOrHidden) {
     draw_screen(shown, layout_for(80, 25, MODE_40), caps, screen, false, 5, 3, out);
     e.feed(out);
     EXPECT_FALSE(e.cursor_visible);
+    EXPECT_TRUE(e.faults.empty()) << faults_of(e);
 }
 
 TEST(TerminalScreen, TheLastCellIsNotWrittenWhereItWouldScroll) {
@@ -343,6 +220,7 @@ TEST(TerminalScreen, TheLastCellIsNotWrittenWhereItWouldScroll) {
     draw_screen(shown, layout_for(40, 25, MODE_40), caps, screen, false, 1, 1, out);
     e.feed(out);
     EXPECT_EQ(e.wraps, 0);
+    EXPECT_TRUE(e.faults.empty()) << faults_of(e);
     EXPECT_EQ(e.at(24, 38).cp, U'Z');
     EXPECT_EQ(e.at(24, 39).cp, U' ');
 }
@@ -386,6 +264,7 @@ TEST(TerminalScreen, ATooSmallTerminalShowsTheSizeNeeded) {
         EXPECT_NE(joined.find(c.note), std::string::npos) << joined;
         EXPECT_FALSE(e.cursor_visible);
         EXPECT_EQ(e.wraps, 0);
+        EXPECT_TRUE(e.faults.empty()) << faults_of(e);
     }
 }
 
