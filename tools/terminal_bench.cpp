@@ -3,7 +3,14 @@
 //   - bytes sent to change one cell and to repaint the whole screen,
 //   - a lone Esc to the program's reaction,
 //   - CPU while the program waits 10 s for a key (after a sound, when the
-//     scene has a sound card).
+//     scene has a sound card), with its wakeups (voluntary context switches
+//     of all its threads) and the bytes of each change it sent meanwhile
+//     (the blinks of the cursor hole in the game loop),
+//   - the system calls of that wait, counted by tracing the program for
+//     another stretch as long,
+//   - the first frame (and the scene's repaint) against a lower bound for
+//     the same screen: what a writer in reading order needs at the least
+//     with the same sequences (see lower_bound).
 // Without arguments it runs its own scene (a full board of coloured
 // squares); with a program path it measures that program (the game), where
 // only the start, the Esc and the idle figures apply. --sound-file points
@@ -11,14 +18,21 @@
 // device), so that the sound thread runs as with a card.
 //
 //   terminal_bench [PROGRAM] [--idle SECONDS] [--sound-file PATH.wav] [--keys KEYS]
+//   terminal_bench --bound FILE
 //
 // --keys types KEYS into the program after its first frame, one byte every
 // 300 ms ("~" waits a second instead, "\r" is Enter), and then measures the
 // idle figure only: "    ~~~~\r\r" takes the game past its start-up
-// messages into the game loop, where the cursor blinks.
+// messages into the game loop, where the cursor blinks. --bound reads what
+// a program sent to a terminal of 80 x 25 and compares it with the lower
+// bound for the screen it leaves.
+#include <dirent.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,10 +41,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "console/terminal.h"
+#include "tools/support/terminal_model.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
 #include "tui/clock.h"
@@ -116,7 +132,13 @@ struct Burst {
     size_t bytes = 0;
     double first = -1, last = -1;
     std::string text;
+    std::vector<std::pair<double, size_t>> reads;  // when, how many bytes
 };
+
+// The terminal as the measured program has drawn it so far: every burst read
+// goes through it whole (a single read may end inside a sequence).
+// xterm-256color runs rows on (am with xenl).
+TerminalModel shown_screen(80, 25, true, true, false);
 
 // Reads until the program has been quiet for quiet_ms, or limit_ms have
 // passed in all (a blinking cursor is never quiet for long).
@@ -143,7 +165,9 @@ Burst read_burst(int fd, double quiet_ms, double limit_ms = 5000) {
         b.last = at;
         b.bytes += static_cast<size_t>(n);
         b.text.append(buffer, static_cast<size_t>(n));
+        b.reads.push_back({at, static_cast<size_t>(n)});
     }
+    shown_screen.feed(b.text);
     return b;
 }
 
@@ -171,6 +195,236 @@ double cpu_seconds(pid_t pid) {
         }
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+
+// --- what the program does while it waits ---------------------------------
+
+long voluntary_switches(pid_t pid) {
+    // Every sleep that ends is one: the wakeups of all threads.
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    DIR* d = opendir(path);
+    if (!d) return -1;
+    long total = 0;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        std::string status = std::string(path) + "/" + e->d_name + "/status";
+        FILE* f = std::fopen(status.c_str(), "r");
+        if (!f) continue;
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0) total += std::atol(line + 24);
+        std::fclose(f);
+    }
+    closedir(d);
+    return total;
+}
+
+std::vector<pid_t> threads_of(pid_t pid) {
+    std::vector<pid_t> tids;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    DIR* d = opendir(path);
+    if (!d) return tids;
+    while (dirent* e = readdir(d))
+        if (e->d_name[0] != '.') tids.push_back(static_cast<pid_t>(std::atoi(e->d_name)));
+    closedir(d);
+    return tids;
+}
+
+void on_alarm(int) {}
+
+// Counts the system calls every thread of pid enters for seconds, by
+// tracing it: the count per call number, or an empty map when tracing fails.
+std::map<long, long> count_system_calls(pid_t pid, double seconds) {
+    std::map<long, long> calls;
+    std::vector<pid_t> tids = threads_of(pid);
+    std::vector<pid_t> traced;
+    for (pid_t tid : tids) {
+        if (ptrace(PTRACE_SEIZE, tid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD)) != 0) continue;
+        ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
+        int status = 0;
+        waitpid(tid, &status, __WALL);
+        ptrace(PTRACE_SYSCALL, tid, nullptr, nullptr);
+        traced.push_back(tid);
+    }
+    if (traced.empty()) return calls;
+    struct sigaction sa{}, old{};
+    sa.sa_handler = on_alarm;  // no SA_RESTART: the alarm ends a waitpid
+    sigaction(SIGALRM, &sa, &old);
+    itimerval timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(seconds);
+    timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
+    setitimer(ITIMER_REAL, &timer, nullptr);
+    double end = 0;
+    {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        end = t.tv_sec + t.tv_nsec / 1e9 + seconds;
+    }
+    for (;;) {
+        int status = 0;
+        pid_t tid = waitpid(-1, &status, __WALL);
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        if (tid < 0 || t.tv_sec + t.tv_nsec / 1e9 >= end) {
+            if (tid > 0 && WIFSTOPPED(status)) ptrace(PTRACE_SYSCALL, tid, nullptr, nullptr);
+            break;
+        }
+        if (!WIFSTOPPED(status)) continue;
+        int sig = WSTOPSIG(status);
+        int pass = 0;
+        if (sig == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            if (ptrace(PTRACE_GET_SYSCALL_INFO, tid, reinterpret_cast<void*>(sizeof info), &info) > 0 &&
+                info.op == PTRACE_SYSCALL_INFO_ENTRY)
+                ++calls[static_cast<long>(info.entry.nr)];
+        } else if ((status >> 16) == 0) {
+            pass = sig;  // a signal for the program: it gets it
+        }
+        ptrace(PTRACE_SYSCALL, tid, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
+    }
+    timer = itimerval{};
+    setitimer(ITIMER_REAL, &timer, nullptr);
+    sigaction(SIGALRM, &old, nullptr);
+    for (pid_t tid : traced) {
+        if (ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) != 0) continue;
+        int status = 0;
+        if (waitpid(tid, &status, __WALL) == tid && WIFSTOPPED(status)) ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+    }
+    return calls;
+}
+
+std::string system_call_summary(const std::map<long, long>& calls, double seconds) {
+    long total = 0;
+    for (auto& [nr, n] : calls) total += n;
+    const struct {
+        long nr;
+        const char* name;
+    } named[] = {{SYS_read, "read"}, {SYS_write, "write"}, {SYS_ppoll, "ppoll"},
+                 {SYS_rt_sigprocmask, "rt_sigprocmask"}, {SYS_futex, "futex"}};
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%ld in %.1f s = %.1f a second (", total, seconds, total / seconds);
+    std::string out = buffer;
+    long shown = 0;
+    for (auto& n : named) {
+        auto it = calls.find(n.nr);
+        if (it == calls.end()) continue;
+        std::snprintf(buffer, sizeof buffer, "%s %ld, ", n.name, it->second);
+        out += buffer;
+        shown += it->second;
+    }
+    std::snprintf(buffer, sizeof buffer, "other %ld)", total - shown);
+    return out + buffer;
+}
+
+// --- the lower bound of a frame ----------------------------------------------
+
+int digit_count(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+int csi_bytes(int n) { return n == 1 ? 3 : 3 + digit_count(n); }
+
+int absolute_move_bytes(int row, int column) {
+    if (row == 0 && column == 0) return 3;
+    if (column == 0) return 3 + digit_count(row + 1);
+    return 4 + digit_count(row + 1) + digit_count(column + 1);
+}
+
+int horizontal_move_bytes(int from, int to) {
+    if (from == to) return 0;
+    int n = to > from ? to - from : from - to;
+    int along = to > from ? csi_bytes(n) : std::min(n, csi_bytes(n));
+    int home = 1 + (to > 0 ? csi_bytes(to) : 0);
+    return std::min(along, home);
+}
+
+// From just after a written column to the next to write: nothing when it
+// follows, or the shortest of an absolute move, a relative one, or blanks
+// over cleared columns when the pen has the clear's background.
+int move_bytes(int row0, int next_column0, int row, int column, int columns, bool run_on, bool pen_on_clear) {
+    bool pending = next_column0 >= columns;
+    if (!pending && row == row0 && column == next_column0) return 0;
+    if (pending && run_on && row == row0 + 1 && column == 0) return 0;
+    int best = absolute_move_bytes(row, column);
+    if (!pending) {
+        int vertical = 0;
+        if (row > row0) vertical = std::min(row - row0, csi_bytes(row - row0));
+        if (row < row0) vertical = csi_bytes(row0 - row);
+        best = std::min(best, vertical + horizontal_move_bytes(next_column0, column));
+        if (row == row0 && column > next_column0 && pen_on_clear) best = std::min(best, column - next_column0);
+    }
+    return best;
+}
+
+int utf8_bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+int colour_part_bytes(int entry) { return 5 + digit_count(entry); }  // 38;5;N or 48;5;N
+
+// The fewest bytes that bring a cleared terminal of 256 colours to show the
+// model's screen, for a writer that sends the cells in reading order with
+// the sequences the game uses (SGR 38;5 and 48;5, CUP, CUF, CUB, CUU, CUD,
+// BS, CR, LF, rows run on where run_on): the clear (in the best background,
+// with the colours and the reset before it), then for every column that the
+// clear does not already show, the cheapest way to it and to its colours
+// (a blank needs only its background, and may set the foreground of what
+// comes later), and its character. Found exactly by dynamic programming on
+// the pen's foreground; the cursor's visibility and the terminal's modes
+// are left out.
+long lower_bound(TerminalModel& m, bool run_on) {
+    std::vector<int> fgs;
+    for (auto& c : m.cells)
+        if (c.cp != U' ' && std::find(fgs.begin(), fgs.end(), c.fg) == fgs.end()) fgs.push_back(c.fg);
+    std::vector<int> clear_backgrounds;
+    for (auto& c : m.cells)
+        if (std::find(clear_backgrounds.begin(), clear_backgrounds.end(), c.bg) == clear_backgrounds.end())
+            clear_backgrounds.push_back(c.bg);
+    const long INF = 1L << 40;
+    long best_total = INF;
+    int nf = static_cast<int>(fgs.size());
+    for (int clear_bg : clear_backgrounds) {
+        if (clear_bg < 0) continue;
+        // State k: the pen's foreground fgs[k]; nf: not set since the reset.
+        std::vector<long> cost(static_cast<size_t>(nf + 1), INF);
+        int clear_sgr = 3 + 2 + colour_part_bytes(clear_bg);  // ESC [ 0 ; 48;5;N m
+        cost[static_cast<size_t>(nf)] = clear_sgr;
+        for (int k = 0; k < nf; ++k) cost[static_cast<size_t>(k)] = clear_sgr + colour_part_bytes(fgs[k]) + 1;
+        for (auto& c : cost) c += 4;  // ESC [ 2 J
+        int row0 = -1, next0 = -1, bg = clear_bg;
+        for (int r = 0; r < m.rows; ++r)
+            for (int col = 0; col < m.columns; ++col) {
+                const TerminalModel::Cell& cell = m.at(r, col);
+                bool blank = cell.cp == U' ';
+                if (blank && cell.bg == clear_bg) continue;
+                int move = row0 < 0 ? absolute_move_bytes(r, col)
+                                    : move_bytes(row0, next0, r, col, m.columns, run_on, bg == clear_bg);
+                std::vector<long> next(static_cast<size_t>(nf + 1), INF);
+                for (int from = 0; from <= nf; ++from) {
+                    long here = cost[static_cast<size_t>(from)];
+                    if (here >= INF) continue;
+                    for (int to = 0; to <= nf; ++to) {
+                        if (!blank && (to == nf || fgs[to] != cell.fg)) continue;
+                        bool fg_part = to != from;
+                        if (to == nf && from != nf) continue;  // a foreground cannot be unset
+                        bool bg_part = cell.bg != bg;
+                        int parts = (fg_part ? colour_part_bytes(fgs[to]) : 0) + (bg_part ? colour_part_bytes(cell.bg) : 0);
+                        int sgr = fg_part || bg_part ? 3 + parts + (fg_part && bg_part ? 1 : 0) : 0;
+                        long total = here + move + sgr + utf8_bytes(cell.cp);
+                        if (total < next[static_cast<size_t>(to)]) next[static_cast<size_t>(to)] = total;
+                    }
+                }
+                cost = next;
+                bg = cell.bg;
+                row0 = r;
+                next0 = col + 1;
+            }
+        for (long c : cost) best_total = std::min(best_total, c);
+    }
+    return best_total;
+}
+
+void report_frame(const char* what, size_t bytes, TerminalModel& model, bool run_on) {
+    long bound = lower_bound(model, run_on);
+    std::printf("%s: %zu bytes against a lower bound of %ld for the same screen (%.2f%% over)\n", what, bytes,
+                bound, 100.0 * (static_cast<double>(bytes) - static_cast<double>(bound)) / static_cast<double>(bound));
 }
 
 void send(int fd, const char* bytes) {
@@ -223,9 +477,13 @@ int measure(const char* self, const char* program, int idle_seconds, const char*
         else execl(self, self, "--scene", static_cast<char*>(nullptr));
         _exit(127);
     }
+    size_t modes_before = shown_screen.bytes.modes;
     Burst first = read_burst(master, 300);
     std::printf("start to first frame: %.1f ms (first byte after %.1f ms), %zu bytes\n", first.last - spawned,
                 first.first - spawned, first.bytes);
+    size_t modes = shown_screen.bytes.modes - modes_before;
+    std::printf("  of them %zu for the terminal's modes and the cursor's visibility\n", modes);
+    report_frame("  the frame", first.bytes - modes, shown_screen, true);
 
     if (!program) {
         double asked = now_ms();
@@ -236,8 +494,10 @@ int measure(const char* self, const char* program, int idle_seconds, const char*
         Burst one = read_burst(master, 100);
         std::printf("one cell changed: %zu bytes\n", one.bytes);
         send(master, "r");
+        modes_before = shown_screen.bytes.modes;
         Burst all = read_burst(master, 100);
         std::printf("whole screen repainted: %zu bytes\n", all.bytes);
+        report_frame("  the repaint", all.bytes - (shown_screen.bytes.modes - modes_before), shown_screen, true);
     }
 
     if (keys) type_keys(master, keys);
@@ -259,12 +519,36 @@ int measure(const char* self, const char* program, int idle_seconds, const char*
         std::printf("lone Esc to reaction: no reaction\n");
 
     double cpu_before = cpu_seconds(pid);
+    long switches_before = voluntary_switches(pid);
     double wall_before = now_ms();
     Burst idle = read_burst(master, idle_seconds * 1000.0 + 1000, idle_seconds * 1000.0);
     double cpu = cpu_seconds(pid) - cpu_before;
+    long wakeups = voluntary_switches(pid) - switches_before;
     double wall = (now_ms() - wall_before) / 1000.0;
     std::printf("waiting for a key for %.1f s: %.3f s of CPU = %.2f%% of a core, %zu bytes sent meanwhile\n", wall,
                 cpu, 100.0 * cpu / wall, idle.bytes);
+    std::printf("  wakeups: %ld = %.1f a second\n", wakeups, wakeups / wall);
+    // Reads closer than 30 ms apart belong to one change of the screen.
+    std::vector<size_t> changes;
+    double last = -1;
+    for (auto& [at, n] : idle.reads) {
+        if (last < 0 || at - last > 30) changes.push_back(0);
+        changes.back() += n;
+        last = at;
+    }
+    if (!changes.empty()) {
+        std::vector<size_t> sorted = changes;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("  %zu changes sent (the cursor hole's blinks in the game loop): %zu to %zu bytes each, median %zu\n",
+                    changes.size(), sorted.front(), sorted.back(), sorted[sorted.size() / 2]);
+    }
+    std::map<long, long> calls = count_system_calls(pid, idle_seconds);
+    if (calls.empty())
+        std::printf("  system calls: the program could not be traced\n");
+    else
+        std::printf("  system calls, traced for another stretch as long: %s\n",
+                    system_call_summary(calls, idle_seconds).c_str());
+    read_burst(master, 100, 500);
 
     send(master, program ? "\003" : "q");
     read_burst(master, 200, 2000);
@@ -275,10 +559,26 @@ int measure(const char* self, const char* program, int idle_seconds, const char*
     return 0;
 }
 
+// The bytes of a file (what a program sent to a terminal of 80 x 25 from
+// its start) against the lower bound for the screen they leave.
+int bound_of_file(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return 1;
+    std::string bytes;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+    shown_screen.feed(bytes);
+    report_frame(path, bytes.size() - shown_screen.bytes.modes, shown_screen, true);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--scene") == 0) return run_scene();
+    if (argc > 2 && std::strcmp(argv[1], "--bound") == 0) return bound_of_file(argv[2]);
     const char* program = nullptr;
     int idle = 10;
     const char* sound_file = nullptr;
