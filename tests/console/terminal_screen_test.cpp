@@ -10,6 +10,7 @@
 
 #include "tools/support/terminal_model.h"
 #include "tui/cp437.h"
+#include "tui/utf8.h"
 
 namespace {
 
@@ -474,17 +475,7 @@ TEST(TerminalScreen, ALoneGlyphFillsItsCellAsItsShapeAsks) {
 void paint(Screen& screen, int x0, int y0, std::initializer_list<const char*> rows, uint8_t attribute) {
     int y = y0;
     for (const char* row : rows) {
-        std::u32string cells;
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(row);
-        while (*p) {
-            char32_t cp = *p;
-            int len = *p >= 0xE0 ? 3 : *p >= 0xC0 ? 2 : 1;
-            if (len == 3) cp = *p & 0x0F;
-            if (len == 2) cp = *p & 0x1F;
-            for (int k = 1; k < len; ++k) cp = (cp << 6) | (p[k] & 0x3F);
-            cells += cp;
-            p += len;
-        }
+        std::u32string cells = utf8_widen(row);
         for (size_t i = 0; i < cells.size(); ++i)
             if (cells[i] != U'.') screen[y][x0 + static_cast<int>(i)] = {static_cast<uint8_t>(cp437::code_of(cells[i])), attribute};
         ++y;
