@@ -22,6 +22,8 @@ struct HeadlessState {
     int64_t clock_ms = 0;
     std::deque<ScriptItem> script;
     std::vector<ToneEvent> tones;
+    bool recording_tones = false;
+    int64_t tones_heard = 0;
     int32_t time_of_day = 1000000000;
     void (*exhausted)() = nullptr;
     int warning_bells = 0;
@@ -94,8 +96,23 @@ int h_next_key_byte() {
 void h_sleep_ms(int32_t ms) { state.clock_ms += ms > 0 ? ms : 0; }
 int64_t h_now_ms() { return state.clock_ms; }
 int32_t h_time_of_day() { return state.time_of_day; }
-void h_tone(int hz) { state.tones.push_back({state.clock_ms, hz}); }
-void h_silence() { state.tones.push_back({state.clock_ms, 0}); }
+// A long run sounds hundreds of thousands of tones: they are kept only for
+// a caller that asked for them.
+void hear_tone(int hz) {
+    ++state.tones_heard;
+    if (state.recording_tones) state.tones.push_back({state.clock_ms, hz});
+}
+
+void h_tone(int hz) { hear_tone(hz); }
+void h_silence() { hear_tone(0); }
+
+// Tones read without having been kept would look like silence.
+void need_recorded_tones() {
+    if (state.recording_tones) return;
+    std::fputs("headless: the tones were read, but headless::record_tones() was not called to keep them\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 void h_warning_bell() { ++state.warning_bells; }
 
 void push_byte(int byte) { state.script.push_back({ScriptItem::KEY_BYTE, byte & 0xFF, {}}); }
@@ -140,13 +157,20 @@ void probe(std::function<void()> check) {
 bool script_empty() { return state.script.empty(); }
 void on_exhausted(void (*handler)()) { state.exhausted = handler; }
 int64_t now_ms() { return state.clock_ms; }
-const std::vector<ToneEvent>& tones() { return state.tones; }
+void record_tones() { state.recording_tones = true; }
+int64_t tones_heard() { return state.tones_heard; }
+
+const std::vector<ToneEvent>& tones() {
+    need_recorded_tones();
+    return state.tones;
+}
 void clear_tones() { state.tones.clear(); }
 int32_t& fixed_time_of_day() { return state.time_of_day; }
 int warning_bells() { return state.warning_bells; }
 int timed_waits() { return state.timed_waits; }
 
 std::vector<int16_t> tone_samples(int tail_ms) {
+    need_recorded_tones();
     std::vector<int16_t> samples;
     int64_t end_ms = (state.tones.empty() ? 0 : state.tones.back().at_ms) + (tail_ms > 0 ? tail_ms : 0);
     samples.resize(static_cast<size_t>(end_ms * SOUND_RATE / 1000));

@@ -1,5 +1,6 @@
 // The headless console: a virtual clock, keys from a script, a fixed seed
-// and time of day, the screen read back cell by cell, every tone recorded.
+// and time of day, the screen read back cell by cell, the tones recorded
+// when asked for.
 // Tests and benchmarks run the whole program through it.
 #pragma once
 
@@ -23,7 +24,8 @@ struct ToneEvent {
 
 namespace headless {
 
-// Installs the headless backend with clock 0, an empty script and no tones.
+// Installs the headless backend with clock 0, an empty script and no tones,
+// not recording them.
 void start();
 
 void keys(std::initializer_list<int> keys);
@@ -42,6 +44,12 @@ bool script_empty();
 void on_exhausted(void (*handler)());
 
 int64_t now_ms();
+// Keeps every tone and silence from now on, for a test that checks them or
+// a WAV render; without it they are only counted. Reading the tones (or
+// their samples) without having asked ends the run with status 1.
+void record_tones();
+// Tones and silences asked for since start, kept or not.
+int64_t tones_heard();
 const std::vector<ToneEvent>& tones();
 void clear_tones();
 // The tones so far as the sound card would play them, with the same square

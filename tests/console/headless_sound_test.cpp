@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         reset_program_state();
         headless::start();
+        headless::record_tones();
     }
 };
 
@@ -85,6 +86,7 @@ TEST_F(HeadlessSoundTest, NothingSoundsAfterAnEffectOrWithSoundOff) {
 
     reset_program_state();
     headless::start();
+    headless::record_tones();
     toolkit_settings.sound_on = 0;
     play_effect(EFFECT_TWO_TONE);
     play_effect(EFFECT_SIREN);

@@ -4,7 +4,9 @@
 
 #include "tui/clock.h"
 #include "tui/keyboard.h"
+#include "tui/sound_effects.h"
 #include "tui/speaker.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -57,7 +59,40 @@ TEST_F(HeadlessTest, AProbeRunsWhenTheProgramNextLooksForAKey) {
     EXPECT_EQ(seen_at, 30);
 }
 
+TEST_F(HeadlessTest, TonesNobodyAskedForAreCountedAndNotKept) {
+    // A long run: a thousand sirens, half a million tones.
+    toolkit_settings.sound_on = 1;
+    for (int i = 0; i < 1000; ++i) play_effect(EFFECT_SIREN);
+    EXPECT_EQ(headless::tones_heard(), 1000 * 506);
+    headless::record_tones();
+    EXPECT_TRUE(headless::tones().empty()) << "nothing of the sirens was kept";
+    play_effect(EFFECT_TWO_TONE);
+    ASSERT_EQ(headless::tones().size(), 4u);
+    EXPECT_EQ(headless::tones()[1].hz, 250);
+    EXPECT_EQ(headless::tones_heard(), 1000 * 506 + 4);
+    headless::start();
+    EXPECT_EQ(headless::tones_heard(), 0);
+}
+
+TEST_F(HeadlessTest, ReadingTonesThatWereNotKeptEndsTheRun) {
+    // Otherwise a test of silence would pass on tones never kept.
+    EXPECT_EXIT(
+        {
+            headless::start();
+            tone(440);
+            headless::tones();
+        },
+        ::testing::ExitedWithCode(1), "record_tones");
+    EXPECT_EXIT(
+        {
+            headless::start();
+            headless::tone_samples();
+        },
+        ::testing::ExitedWithCode(1), "record_tones");
+}
+
 TEST_F(HeadlessTest, TonesAreRecordedWithTheirTime) {
+    headless::record_tones();
     tone(440);
     delay_ms(150);
     silence();

@@ -77,6 +77,7 @@ TEST_F(EditorTest, ABlockWithPoint1RightOfOrBelowPoint2ChangesNothingSilently) {
     } cases[] = {{1, 0}, {0, 1}, {2, 3}, {1, -1}, {-1, 1}};
     for (const Case& c : cases) {
         SetUp();
+        headless::record_tones();
         land(5, 5, 20, 20, 2);
         players(2);
         // Point 2 at the base (11, 14), point 1 beside it.

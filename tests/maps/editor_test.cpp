@@ -150,6 +150,7 @@ TEST_F(EditorTest, CtrlEnterMovesTheBaseAndLeavesTheOldSquareAsLand) {
 }
 
 TEST_F(EditorTest, CtrlEnterOnABaseIsRefusedWithAMessage) {
+    headless::record_tones();
     players(2);
     walk(11, 14, 30, 14);
     headless::key(KEY_CTRL_ENTER);
@@ -164,6 +165,7 @@ TEST_F(EditorTest, CtrlEnterOnABaseIsRefusedWithAMessage) {
 }
 
 TEST_F(EditorTest, WithHelpMessagesOffARefusalOnlyBeeps) {
+    headless::record_tones();
     players(2);
     toolkit_settings.help_messages_on = 0;
     headless::key(KEY_CTRL_ENTER);
@@ -207,6 +209,7 @@ TEST_F(EditorTest, TabStepsThroughTheFourHelpLinesAndBack) {
 }
 
 TEST_F(EditorTest, AnyOtherKeySoundsTheSirenAndDropsTypedAheadKeys) {
+    headless::record_tones();
     players(2);
     headless::keys({'x', ext(SCAN_RIGHT), KEY_ENTER});  // the last two are typed ahead and dropped
     headless::pause(10);
@@ -240,6 +243,7 @@ TEST_F(EditorTest, TheCursorBlinksWhileTheEditorWaits) {
 }
 
 TEST_F(EditorTest, SoundOffMakesTheWarningSilent) {
+    headless::record_tones();
     players(2);
     toolkit_settings.sound_on = 0;
     headless::key('x');

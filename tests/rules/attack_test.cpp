@@ -146,6 +146,7 @@ TEST_F(AttackTest, DecliningTheMissingCrossesQuestionChangesNothing) {
 }
 
 TEST_F(AttackTest, AHitConquersTheCrossAndAMissSoundsTwoTones) {
+    headless::record_tones();
     row_board();
     seed_random(seed_for_draws({1, 4}));
     headless::keys({ext(SCAN_RIGHT), KEY_ENTER, ext(SCAN_F1), ext(SCAN_F1)});

@@ -154,6 +154,7 @@ TEST_F(CrossTest, AnXOnTheScreenWithoutItsCrossIsReportedAndNothingIsRemoved) {
 }
 
 TEST_F(CrossTest, AComputerPlayerIsRefusedWithoutAMessage) {
+    headless::record_tones();
     standard_board();
     player[1].player_type = 3;
     headless::clear_tones();

@@ -28,6 +28,7 @@ TEST_F(GameLoopTest, AKeyWithoutAMeaningSoundsTheSirenAndFlushesTheKeyboard) {
     for (int key : {static_cast<int>('a'), KEY_SPACE, ext(SCAN_PGUP), ext(SCAN_F10 - 1)}) {
         reset_program_state();
         headless::start();
+        headless::record_tones();
         two_players();
         headless::keys({key, ext(SCAN_RIGHT)});  // the Right is typed ahead and flushed
         headless::pause(1000);

@@ -166,6 +166,7 @@ TEST_F(PlayersTest, AnAllianceOfASlotWithItselfBeepsAndChangesNothing) {
     };
     for (Cell c : {Cell{5, 1}, Cell{6, 2}, Cell{8, 4}}) {
         SetUp();
+        headless::record_tones();
         game.game_over = 1;
         game.computer_ready = 1;
         press(go_to(c.column, c.row));

@@ -162,6 +162,7 @@ TEST_F(KeyInputTest, AnInterruptibleTimedWaitEndsAtTheDeadlineWithoutAKey) {
 }
 
 TEST_F(KeyInputTest, ANegativeTimeBeepsFirstAndTheBeepCountsAsPartOfTheWait) {
+    headless::record_tones();
     EXPECT_EQ(wait_key(-2.0f, 1), 0);
     ASSERT_FALSE(headless::tones().empty());
     EXPECT_EQ(headless::tones().front().at_ms, 0);
@@ -173,6 +174,7 @@ TEST_F(KeyInputTest, ANegativeTimeBeepsFirstAndTheBeepCountsAsPartOfTheWait) {
 }
 
 TEST_F(KeyInputTest, ANegativeTimeWithSoundOffWaitsAsLongWithoutATone) {
+    headless::record_tones();
     toolkit_settings.sound_on = 0;
     headless::pause(1000);
     headless::key('k');

@@ -81,6 +81,7 @@ TEST_F(MessagesTest, APositiveTimeEndsAtTheFirstKeyOrAfterTheTime) {
 }
 
 TEST_F(MessagesTest, HelpMessagesBeepThenShowOrOnlyBeepWhenSwitchedOff) {
+    headless::record_tones();
     bool shown = false;
     headless::probe([&] { shown = headless::row_text(13).find("Ruutu on jo tukikohtana") != std::string::npos; });
     headless::pause(3000);
@@ -91,6 +92,7 @@ TEST_F(MessagesTest, HelpMessagesBeepThenShowOrOnlyBeepWhenSwitchedOff) {
     EXPECT_EQ(headless::now_ms(), 2473);
 
     headless::start();
+    headless::record_tones();
     toolkit_settings.help_messages_on = 0;
     show_message("Ruutu on jo tukikohtana", HELP_SECONDS);
     EXPECT_EQ(headless::tones().size(), 506u);
@@ -98,6 +100,7 @@ TEST_F(MessagesTest, HelpMessagesBeepThenShowOrOnlyBeepWhenSwitchedOff) {
     EXPECT_EQ(headless::row_text(13), blank_screen_row());
 
     headless::start();
+    headless::record_tones();
     toolkit_settings.sound_on = 0;
     show_message("Ruutu on jo tukikohtana", HELP_SECONDS);
     EXPECT_TRUE(headless::tones().empty());

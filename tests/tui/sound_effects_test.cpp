@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         reset_program_state();
         headless::start();
+        headless::record_tones();
     }
 };
 
