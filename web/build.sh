@@ -26,7 +26,7 @@ done
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 if [[ ! -f $site/keppu-mono.woff2 || $font -nt $site/keppu-mono.woff2 || $top/tui/cp437.h -nt $site/keppu-mono.woff2 ]]; then
   codes=$(sed -n '/UNICODE\[256\]/,/^};/p' "$top/tui/cp437.h" | grep -o '0x[0-9A-Fa-f]\{4\}' | sed 's/^0x/U+/' | sort -u | paste -sd, -)
-  pyftsubset "$font" --unicodes="$codes" --flavor=woff2 --no-hinting --desubroutinize \
+  pyftsubset "$font" --unicodes="$codes" --flavor=woff2 --no-hinting --desubroutinize --drop-tables+=FFTM \
     --output-file="$site/keppu-mono.woff2"
 fi
 echo "$site"

@@ -311,7 +311,7 @@
     audio.unlock();
     if (!bytes || state !== 'running') return;
     keys.queue.push(...bytes);
-    keys.lastKeyMs = performance.now();
+    keys.lastKeyMs = e.timeStamp;  // when the browser took the key in
     wakeNow();
   }
 

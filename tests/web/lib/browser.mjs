@@ -41,12 +41,16 @@ export class Browser {
       `--user-data-dir=${profile}`, '--no-first-run', '--no-default-browser-check',
       '--window-size=1000,760', 'about:blank',
     ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    // Writes after Chromium has gone (a test's last words) are no fault.
+    child.stdio[3].on('error', () => {});
     let errors = '';
     child.stderr.on('data', (chunk) => { errors = (errors + chunk).slice(-4000); });
     const browser = new Browser(child, profile);
     child.on('exit', (code) => {
-      for (const { reject } of browser.pending.values()) reject(new Error(`chromium ended (${code}): ${errors}`));
+      const pending = [...browser.pending.values()];
       browser.pending.clear();
+      if (browser.closing) return;
+      for (const { reject } of pending) reject(new Error(`chromium ended (${code}): ${errors}`));
     });
     let buffer = Buffer.alloc(0);
     child.stdio[4].on('data', (chunk) => {
@@ -97,6 +101,7 @@ export class Browser {
   }
 
   async close() {
+    this.closing = true;
     this.child.kill('SIGKILL');
     await new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.on('exit', resolve)));
     rmSync(this.profile, { recursive: true, force: true });
@@ -148,7 +153,8 @@ export class Page {
   async waitFor(expression, what, timeoutMs = 30000) {
     const end = Date.now() + timeoutMs;
     for (;;) {
-      const value = await this.eval(expression);
+      // While the page navigates, it may have no context to evaluate in.
+      const value = await this.eval(expression).catch(() => undefined);
       if (value) return value;
       if (Date.now() > end) {
         const screen = await this.eval('window.keppu ? keppu.screen().rows.join("\\n") : "(no page)"').catch(() => '?');
