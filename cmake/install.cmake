@@ -3,19 +3,18 @@
 # page, its desktop entry and its icon.
 include(GNUInstallDirs)
 
-# Debian keeps games in /usr/games, and on its PATH also /usr/local/games.
-# Under any other prefix ($HOME/.local, /opt/keppu) the game goes where the
-# other programs of that prefix go.
-# KEPPU_INSTALL_GAMESDIR given on the command line chooses another folder.
-if(NOT DEFINED KEPPU_INSTALL_GAMESDIR)
-  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" OR CMAKE_INSTALL_PREFIX STREQUAL "/usr/local")
-    set(KEPPU_INSTALL_GAMESDIR games)
-  else()
-    set(KEPPU_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR})
-  endif()
+# The game goes into the games folder of the prefix: cmake/install_game.cmake
+# chooses it when it installs, so that `cmake --install --prefix` is
+# followed too. KEPPU_INSTALL_GAMESDIR given when configuring names another
+# folder under the prefix instead.
+if(DEFINED KEPPU_INSTALL_GAMESDIR)
+  install(TARGETS keppu RUNTIME DESTINATION ${KEPPU_INSTALL_GAMESDIR})
+else()
+  install(CODE "set(KEPPU_BINARY \"$<TARGET_FILE:keppu>\")
+set(KEPPU_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+set(KEPPU_STRIP \"${CMAKE_STRIP}\")")
+  install(SCRIPT ${KEPPU_ROOT}/cmake/install_game.cmake)
 endif()
-
-install(TARGETS keppu RUNTIME DESTINATION ${KEPPU_INSTALL_GAMESDIR})
 
 # Debian compresses manual pages; -n keeps the build reproducible.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/keppu.6.gz
@@ -43,4 +42,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The staging folder goes into DESTDIR, so that the install sees the prefix
+# /usr itself and chooses /usr/games.
+set(CPACK_SET_DESTDIR ON)
 include(CPack)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the game, and only the game, on a system: under the
 # /usr prefix the binary goes to /usr/games, under another prefix to its
-# bin/; the manual page reads without a warning and documents every option,
+# bin/ (or to KEPPU_INSTALL_GAMESDIR); the manual page reads without a warning and documents every option,
 # the desktop entry validates, and the installed binary answers --version
 # and --help.
 set -euo pipefail
@@ -64,11 +64,22 @@ same_lines "files installed under /usr" "usr/games/keppu
 $(sed 's|^|usr/|' <<<"$SHARED")" "$(installed_files "$scratch/root")"
 check_installed "$scratch/root/usr" games/keppu
 
-# Under a prefix of the user's own: bin/, beside the user's other programs.
+# Under a prefix of the user's own: bin/, beside the user's other programs,
+# whether the prefix is given when installing or when configuring.
+cmake --install "$scratch/build" --prefix "$scratch/opt" >/dev/null
+same_lines "files installed with --prefix" "bin/keppu
+$SHARED" "$(installed_files "$scratch/opt")"
+check_installed "$scratch/opt" bin/keppu
 cmake -S "$source_dir" -B "$scratch/build" -DCMAKE_INSTALL_PREFIX="$scratch/home/.local" >/dev/null
 cmake --install "$scratch/build" >/dev/null
 same_lines "files installed under ~/.local" "bin/keppu
 $SHARED" "$(installed_files "$scratch/home/.local")"
 check_installed "$scratch/home/.local" bin/keppu
+
+# A folder of the builder's choice.
+cmake -S "$source_dir" -B "$scratch/build" -DKEPPU_INSTALL_GAMESDIR=lib/games >/dev/null
+cmake --install "$scratch/build" --prefix "$scratch/chosen" >/dev/null
+same_lines "files installed into KEPPU_INSTALL_GAMESDIR" "lib/games/keppu
+$SHARED" "$(installed_files "$scratch/chosen")"
 
 echo "install_tree: ok"
