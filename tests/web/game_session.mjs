@@ -8,7 +8,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { Browser, serve } from './lib/browser.mjs';
-import { MENU_BAR, Player, differences, fail, headlessScreen, screenText, startMessages } from './lib/session.mjs';
+import { MENU_BAR, START, Player, differences, fail, headlessScreen, screenText, startMessages } from './lib/session.mjs';
 
 const [site, headless] = process.argv.slice(2).map((p) => resolve(p));
 const SEED = 1;
@@ -33,6 +33,10 @@ try {
   const page = await browser.newPage();
   await page.goto(server.url + '?siemen=' + SEED);
   let player = new Player(page);
+  const dir1 = join(work, 'first');
+  mkdirSync(dir1);
+  await player.idle(START[0]);
+  await same(player, dir1, 'the first start message');
   await startMessages(player);
 
   // Peli: the red player's turn, the cursor on its base.
@@ -54,8 +58,6 @@ try {
   if (light(attacked) <= light(first)) fail('the attack conquered nothing:\n' + screenText(attacked));
 
   await player.key('Esc', MENU_BAR);
-  const dir1 = join(work, 'first');
-  mkdirSync(dir1);
   await same(player, dir1, 'back at the menu after the attack');
 
   // Toiminta, Talleta kartta, a new name.

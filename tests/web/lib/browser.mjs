@@ -40,7 +40,12 @@ export class Browser {
       '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
       `--user-data-dir=${profile}`, '--no-first-run', '--no-default-browser-check',
       '--window-size=1000,760', 'about:blank',
-    ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
+    // However the test ends (a failure exits at once), Chromium goes too.
+    const killGroup = () => { try { process.kill(-child.pid, 'SIGKILL'); } catch {} };
+    process.on('exit', killGroup);
+    for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143], ['SIGHUP', 129]])
+      process.on(signal, () => { killGroup(); process.exit(code); });
     // Writes after Chromium has gone (a test's last words) are no fault.
     child.stdio[3].on('error', () => {});
     let errors = '';
@@ -102,9 +107,16 @@ export class Browser {
 
   async close() {
     this.closing = true;
-    this.child.kill('SIGKILL');
-    await new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.on('exit', resolve)));
-    rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's own group: its helper processes go with it.
+    const ended = new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.on('exit', resolve)));
+    try { process.kill(-this.child.pid, 'SIGKILL'); } catch { this.child.kill('SIGKILL'); }
+    await ended;
+    // A helper may still be writing into the profile for a moment.
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 50 });
+    } catch (error) {
+      console.error(`note: ${this.profile} not removed: ${error.message}`);
+    }
   }
 }
 
