@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "cli/test_run.h"
 #include "console/maps_folder.h"
 #include "console/terminal.h"
 #include "shell/command_line.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     case COMMAND_HELP: std::fputs(usage_text().c_str(), stdout); return 0;
     case COMMAND_VERSION: std::puts("keppu " KEPPU_VERSION); return 0;
     case COMMAND_ERROR: std::fprintf(stderr, "keppu: %s\n", line.error.c_str()); return 2;
+    case COMMAND_TEST_RUN:
+        if (!test_map_is_a_path(line) && !enter_maps_folder(line.maps_folder)) return 1;
+        return run_test_run_command(line);
     case COMMAND_PLAY: break;
     }
     if (!enter_maps_folder(line.maps_folder)) return 1;

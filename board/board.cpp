@@ -27,12 +27,6 @@ const char* const default_names[MAX_PLAYERS + 1] = {
     "", "Punainen", "Sininen", "Vihreä"_cp, "Violetti",
 };
 
-int on_board(int x, int y) {
-    return x >= BOARD_MIN_X && x <= BOARD_MAX_X && y >= BOARD_MIN_Y && y <= BOARD_MAX_Y;
-}
-
-int square_owner(int x, int y) { return board[x][y].owner; }
-int is_conquered(int x, int y) { return board[x][y].conquered; }
 void set_owner(int x, int y, int p) { board[x][y].owner = static_cast<int16_t>(p); }
 
 void set_conquered(int x, int y) {
@@ -48,22 +42,8 @@ int base_owner_at(int x, int y) {
     return 0;
 }
 
-int is_passable(int x, int y, int p) {
-    if (!on_board(x, y)) return 0;
-    int owner = board[x][y].owner;
-    if (owner == 0) return 0;
-    return owner == p || allied[owner][p] != 0 || board[x][y].conquered == 0;
-}
-
-void set_reach_mark(int x, int y, int p) { board[x][y].marks |= static_cast<uint8_t>(1 << (p - 1)); }
-
-int has_reach_mark(int x, int y, int p) {
-    return on_board(x, y) ? (board[x][y].marks >> (p - 1)) & 1 : 0;
-}
-
 void clear_reach_marks(int x, int y) { board[x][y].marks &= 0xF0; }
 void set_pocket_mark(int x, int y) { board[x][y].marks |= POCKET_MARK; }
-int has_pocket_mark(int x, int y) { return on_board(x, y) ? (board[x][y].marks & POCKET_MARK) != 0 : 0; }
 
 void pocket_to_ex_pocket(int x, int y) {
     board[x][y].marks &= static_cast<uint8_t>(~POCKET_MARK);
@@ -103,8 +83,6 @@ void set_ai_tag(int x, int y, int p, int t) {
     cell = static_cast<uint16_t>((cell & AI_VALUE_MASK) | ((t & 0x0F) << 12));
 }
 
-int get_ai_value(int x, int y, int p) { return on_board(x, y) ? board[x][y].ai_cell[p] & AI_VALUE_MASK : 0; }
-int get_ai_tag(int x, int y, int p) { return on_board(x, y) ? board[x][y].ai_cell[p] >> 12 : 0; }
 
 namespace {
 

@@ -109,20 +109,29 @@ extern const BoardPoint default_bases[MAX_PLAYERS + 1][MAX_PLAYERS + 1];
 extern const int16_t default_colours[MAX_PLAYERS + 1][2];  // unconquered, conquered
 extern const char* const default_names[MAX_PLAYERS + 1];
 
-int on_board(int x, int y);
-int square_owner(int x, int y);
-int is_conquered(int x, int y);
+// The reads the computer player and the pocket search make for every
+// square many times a turn are defined here, so that they compile inline.
+inline int on_board(int x, int y) {
+    return x >= BOARD_MIN_X && x <= BOARD_MAX_X && y >= BOARD_MIN_Y && y <= BOARD_MAX_Y;
+}
+inline int square_owner(int x, int y) { return board[x][y].owner; }
+inline int is_conquered(int x, int y) { return board[x][y].conquered; }
 void set_owner(int x, int y, int p);
 void set_conquered(int x, int y);
 void clear_conquered(int x, int y);
 int base_owner_at(int x, int y);
-int is_passable(int x, int y, int p);
+inline int is_passable(int x, int y, int p) {
+    if (!on_board(x, y)) return 0;
+    int owner = board[x][y].owner;
+    if (owner == 0) return 0;
+    return owner == p || allied[owner][p] != 0 || board[x][y].conquered == 0;
+}
 
-void set_reach_mark(int x, int y, int p);
-int has_reach_mark(int x, int y, int p);
+inline void set_reach_mark(int x, int y, int p) { board[x][y].marks |= static_cast<uint8_t>(1 << (p - 1)); }
+inline int has_reach_mark(int x, int y, int p) { return on_board(x, y) ? (board[x][y].marks >> (p - 1)) & 1 : 0; }
 void clear_reach_marks(int x, int y);
 void set_pocket_mark(int x, int y);
-int has_pocket_mark(int x, int y);
+inline int has_pocket_mark(int x, int y) { return on_board(x, y) ? (board[x][y].marks & POCKET_MARK) != 0 : 0; }
 void pocket_to_ex_pocket(int x, int y);
 void clear_ex_pocket_mark(int x, int y);
 int has_ex_pocket_mark(int x, int y);
@@ -132,8 +141,8 @@ void clear_all_marks();
 
 int set_ai_value(int x, int y, int p, int v);
 void set_ai_tag(int x, int y, int p, int t);
-int get_ai_value(int x, int y, int p);
-int get_ai_tag(int x, int y, int p);
+inline int get_ai_value(int x, int y, int p) { return on_board(x, y) ? board[x][y].ai_cell[p] & AI_VALUE_MASK : 0; }
+inline int get_ai_tag(int x, int y, int p) { return on_board(x, y) ? board[x][y].ai_cell[p] >> 12 : 0; }
 
 int count_orthogonal(int x, int y, int who, int any_state);
 int count_diagonal(int x, int y, int who, int any_state);

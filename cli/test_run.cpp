@@ -1,5 +1,7 @@
 #include "cli/test_run.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -85,6 +87,21 @@ TestGameRecord play_test_game(const char* map_path, uint32_t seed, int round_lim
     record.rounds = result.rounds;
     std::memcpy(record.winner, result.winner_name, sizeof record.winner);
     return record;
+}
+
+bool test_map_is_a_path(const CommandLine& line) {
+    std::string found;
+    return line.test_map.find('/') != std::string::npos || find_map_file(line.test_map.c_str(), found);
+}
+
+int run_test_run_command(const CommandLine& line) {
+    TestRunRequest request;
+    request.map_path = line.test_map;
+    request.games = line.test_games;
+    request.seed = line.test_seed;
+    request.jobs = line.test_jobs;
+    request.progress = isatty(STDERR_FILENO) == 1;
+    return run_test_run(request, stdout, stderr);
 }
 
 int run_test_run(const TestRunRequest& request, FILE* out, FILE* err) {

@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <string>
 
-// Two deterministic computer players can repeat a position for ever; a
-// game still going after this round is stopped and counted apart.
-inline constexpr int TEST_RUN_ROUND_LIMIT = 300;
+#include "shell/command_line.h"
+#include "shell/test_mode.h"
 
 struct TestRunRequest {
     std::string map_path;
-    long games = 100;
+    long games = DEFAULT_TEST_GAMES;
     uint32_t seed = 1;    // the first game's; the next get seed + 1, ...
     int jobs = 1;         // worker processes
     int round_limit = TEST_RUN_ROUND_LIMIT;
@@ -35,3 +34,10 @@ TestGameRecord play_test_game(const char* map_path, uint32_t seed, int round_lim
 // 0 done, 1 the map was refused by the loader or a worker failed, 2 the
 // map cannot be played without a human.
 int run_test_run(const TestRunRequest& request, FILE* out, FILE* err);
+
+// keppu --test-run MAP ...: the request of the command line, on stdout and
+// stderr, with a progress line when stderr is a terminal.
+int run_test_run_command(const CommandLine& line);
+// Whether MAP names a file from the current directory: it holds a slash
+// or is there. A bare name that is not is looked for in the maps folder.
+bool test_map_is_a_path(const CommandLine& line);

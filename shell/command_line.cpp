@@ -1,6 +1,10 @@
 #include "shell/command_line.h"
 
+#include "shell/test_mode.h"
+
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,6 +19,48 @@ void ask_version(CommandLine& line, const char*) { line.action = COMMAND_VERSION
 void set_maps_folder(CommandLine& line, const char* folder) {
     if (*folder == '\0') return refuse(line, "--maps needs a folder, not an empty word");
     line.maps_folder = folder;
+}
+
+void set_test_map(CommandLine& line, const char* map) {
+    if (*map == '\0') return refuse(line, "--test-run needs a map, not an empty word");
+    if (line.action == COMMAND_PLAY) line.action = COMMAND_TEST_RUN;
+    line.test_map = map;
+}
+
+// A whole number lo..hi written in decimal digits alone.
+bool read_number(const char* text, long long lo, long long hi, long long& value) {
+    if (*text == '\0' || std::strlen(text) > 18) return false;
+    value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        value = value * 10 + (*p - '0');
+    }
+    return value >= lo && value <= hi;
+}
+
+// Reads the number of a --games, --seed or --jobs; false after a refusal.
+bool take_number(CommandLine& line, const char* option, const char* text, long long lo, long long hi,
+                 long long& value) {
+    line.test_option_given = true;
+    if (read_number(text, lo, hi, value)) return true;
+    refuse(line, std::string(option) + " needs a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ", not '" + text + "'");
+    return false;
+}
+
+void set_games(CommandLine& line, const char* text) {
+    long long n;
+    if (take_number(line, "--games", text, 1, MAX_TEST_GAMES, n)) line.test_games = static_cast<long>(n);
+}
+
+void set_seed(CommandLine& line, const char* text) {
+    long long n;
+    if (take_number(line, "--seed", text, 0, UINT32_MAX, n)) line.test_seed = static_cast<uint32_t>(n);
+}
+
+void set_jobs(CommandLine& line, const char* text) {
+    long long n;
+    if (take_number(line, "--jobs", text, 1, MAX_TEST_JOBS, n)) line.test_jobs = static_cast<int>(n);
 }
 
 bool finished(const CommandLine& line) {
@@ -64,6 +110,10 @@ const CommandOption COMMAND_OPTIONS[] = {
     {"--help", "-h", nullptr, "show this help and end", ask_help},
     {"--version", "-V", nullptr, "show the version and end", ask_version},
     {"--maps", nullptr, "DIR", "read and save the maps (*.map) in DIR", set_maps_folder},
+    {"--test-run", nullptr, "MAP", "play test games on MAP at full speed, print the results", set_test_map},
+    {"--games", nullptr, "N", "with --test-run: play N games (100)", set_games},
+    {"--seed", nullptr, "S", "with --test-run: the seed of the first game (1)", set_seed},
+    {"--jobs", nullptr, "J", "with --test-run: share the games among J processes (1)", set_jobs},
 };
 const int COMMAND_OPTION_COUNT = sizeof COMMAND_OPTIONS / sizeof COMMAND_OPTIONS[0];
 
@@ -81,12 +131,15 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             refuse(line, "unexpected argument '" + std::string(word) + "'");
         }
     }
+    if (line.action == COMMAND_PLAY && line.test_option_given)
+        refuse(line, "--games, --seed and --jobs go with --test-run MAP");
     return line;
 }
 
 std::string usage_text() {
     std::string text =
         "Usage: keppu [OPTION]...\n"
+        "       keppu --test-run MAP [--games N] [--seed S] [--jobs J]\n"
         "A turn-based territory-conquest game for up to four players at one\n"
         "keyboard, in a terminal of at least 80 x 25 (Finnish user interface).\n"
         "\n";
@@ -101,6 +154,15 @@ std::string usage_text() {
     text +=
         "\n"
         "Without --maps the maps are in $KEPPU_MAPS, or else in the current\n"
-        "directory. Keys and rules: man 6 keppu\n";
+        "directory. Keys and rules: man 6 keppu\n"
+        "\n"
+        "--test-run plays the games the test mode (Toiminta, Testaus) would play\n"
+        "on MAP, without animation or sound: the first from seed S, the next from\n"
+        "S + 1 and so on. MAP is a path, or a map in the maps folder; every player\n"
+        "on it must be a computer player. It prints each player's wins with their\n"
+        "share and its 95 % interval, the number of games and their average\n"
+        "length in rounds; a game still going after round " + std::to_string(TEST_RUN_ROUND_LIMIT) +
+        " is stopped and\n"
+        "listed by its seed. On a terminal a progress line is shown on stderr.\n";
     return text;
 }

@@ -2,6 +2,7 @@
 // without touching the terminal or the file system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 enum CommandAction {
@@ -9,12 +10,23 @@ enum CommandAction {
     COMMAND_HELP,     // print the usage and end
     COMMAND_VERSION,  // print the version and end
     COMMAND_ERROR,    // print error and end with status 2
+    COMMAND_TEST_RUN, // play computer games on a map and print the results
 };
+
+// What a test run plays when the command line does not say.
+inline constexpr long DEFAULT_TEST_GAMES = 100;
+inline constexpr long MAX_TEST_GAMES = 1000000000;
+inline constexpr int MAX_TEST_JOBS = 1024;
 
 struct CommandLine {
     CommandAction action = COMMAND_PLAY;
     std::string maps_folder;  // --maps; empty when not given
     std::string error;        // one line, without the program's name
+    std::string test_map;     // --test-run
+    long test_games = DEFAULT_TEST_GAMES;  // --games
+    uint32_t test_seed = 1;   // --seed: the first game's
+    int test_jobs = 1;        // --jobs
+    bool test_option_given = false;  // --games, --seed or --jobs
 };
 
 // One option. Another option is another row of COMMAND_OPTIONS.

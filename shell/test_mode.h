@@ -19,6 +19,11 @@ void show_test_results();
 // up, 1 when the run cannot go on.
 int next_test_game();
 
+// Two deterministic computer players can repeat a position for ever: a
+// test game played headless that is still going after this round is
+// stopped and counted apart.
+inline constexpr int TEST_RUN_ROUND_LIMIT = 300;
+
 // The slots among names[1..count] that a win of the player called winner
 // credits, bit i for slot i: every slot of that name, since slots are
 // renumbered when players surrender and only names stay.

@@ -12,6 +12,13 @@ CommandLine parse(std::vector<const char*> words) {
     return parse_command_line(static_cast<int>(words.size()), words.data());
 }
 
+// The command as a trace names it, each word in brackets.
+std::string command(const std::vector<const char*>& words) {
+    std::string shown = "keppu";
+    for (const char* w : words) shown += std::string(" [") + w + "]";
+    return shown;
+}
+
 struct Case {
     std::vector<const char*> words;
     CommandAction action;
@@ -49,9 +56,7 @@ const Case CASES[] = {
 
 TEST(CommandLine, ReadsEachCase) {
     for (const Case& c : CASES) {
-        std::string words;
-        for (const char* w : c.words) words += std::string(" [") + w + "]";
-        SCOPED_TRACE("keppu" + words);
+        SCOPED_TRACE(command(c.words));
         CommandLine line = parse(c.words);
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.maps_folder, c.maps_folder);
@@ -60,6 +65,58 @@ TEST(CommandLine, ReadsEachCase) {
             EXPECT_EQ(line.error.find('\n'), std::string::npos) << "one line: " << line.error;
             EXPECT_NE(line.error.find("--help"), std::string::npos) << "points to the help: " << line.error;
         } else {
+            EXPECT_EQ(line.error, "");
+        }
+    }
+}
+
+struct TestRunCase {
+    std::vector<const char*> words;
+    CommandAction action;
+    const char* map;
+    long games;
+    uint32_t seed;
+    int jobs;
+    const char* error_start;  // "" for none
+};
+
+const TestRunCase TEST_RUN_CASES[] = {
+    {{"--test-run", "a.map"}, COMMAND_TEST_RUN, "a.map", 100, 1, 1, ""},
+    {{"--test-run=a.map", "--games", "5", "--seed", "0", "--jobs", "4"}, COMMAND_TEST_RUN, "a.map", 5, 0, 4, ""},
+    // The options go in any order, the map's among them.
+    {{"--jobs=2", "--seed=4294967295", "--test-run", "k/b.map", "--games=1000000000"}, COMMAND_TEST_RUN, "k/b.map",
+     1000000000, 4294967295u, 2, ""},
+    {{"--test-run", "a.map", "--maps", "kartat"}, COMMAND_TEST_RUN, "a.map", 100, 1, 1, ""},
+    {{"--test-run", "a.map", "--help"}, COMMAND_HELP, "a.map", 100, 1, 1, ""},
+    {{"--test-run"}, COMMAND_ERROR, "", 100, 1, 1, "--test-run needs an argument: --test-run MAP"},
+    {{"--test-run", ""}, COMMAND_ERROR, "", 100, 1, 1, "--test-run needs a map"},
+    {{"--games", "5"}, COMMAND_ERROR, "", 5, 1, 1, "--games, --seed and --jobs go with --test-run MAP"},
+    {{"--jobs", "2", "--maps", "k"}, COMMAND_ERROR, "", 100, 1, 2, "--games, --seed and --jobs go with"},
+    {{"--test-run", "a", "--games", "0"}, COMMAND_ERROR, "a", 100, 1, 1,
+     "--games needs a whole number from 1 to 1000000000, not '0'"},
+    {{"--test-run", "a", "--games", "1000000001"}, COMMAND_ERROR, "a", 100, 1, 1, "--games needs a whole number"},
+    {{"--test-run", "a", "--games", "-5"}, COMMAND_ERROR, "a", 100, 1, 1, "--games needs a whole number"},
+    {{"--test-run", "a", "--games", "5x"}, COMMAND_ERROR, "a", 100, 1, 1, "--games needs a whole number"},
+    {{"--test-run", "a", "--games="}, COMMAND_ERROR, "a", 100, 1, 1, "--games needs a whole number"},
+    {{"--test-run", "a", "--seed", "4294967296"}, COMMAND_ERROR, "a", 100, 1, 1,
+     "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
+    {{"--test-run", "a", "--seed", "99999999999999999999"}, COMMAND_ERROR, "a", 100, 1, 1, "--seed needs a whole"},
+    {{"--test-run", "a", "--jobs", "0"}, COMMAND_ERROR, "a", 100, 1, 1, "--jobs needs a whole number from 1 to 1024"},
+    {{"--test-run", "a", "--jobs", "1025"}, COMMAND_ERROR, "a", 100, 1, 1, "--jobs needs a whole number"},
+    {{"--test-run", "a", "b.map"}, COMMAND_ERROR, "a", 100, 1, 1, "unexpected argument 'b.map'"},
+};
+
+TEST(CommandLine, ReadsTheTestRunAndItsNumbers) {
+    for (const TestRunCase& c : TEST_RUN_CASES) {
+        SCOPED_TRACE(command(c.words));
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.test_map, c.map);
+        EXPECT_EQ(line.test_games, c.games);
+        EXPECT_EQ(line.test_seed, c.seed);
+        EXPECT_EQ(line.test_jobs, c.jobs);
+        EXPECT_EQ(line.error.rfind(c.error_start, 0), 0u) << line.error;
+        if (c.action != COMMAND_ERROR) {
             EXPECT_EQ(line.error, "");
         }
     }
@@ -77,6 +134,8 @@ TEST(CommandLine, UsageNamesEveryOptionWithItsArgument) {
         EXPECT_NE(usage.find(line_end, at), std::string::npos) << option.help;
     }
     EXPECT_NE(usage.find("KEPPU_MAPS"), std::string::npos);
+    EXPECT_NE(usage.find("\n       keppu --test-run MAP [--games N] [--seed S] [--jobs J]\n"), std::string::npos);
+    EXPECT_NE(usage.find("after round 300 is stopped"), std::string::npos);
     for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
 }
