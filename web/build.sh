@@ -16,7 +16,18 @@ emcmake cmake -S "$top/web" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release 2> >(gr
 cmake --build "$build/cmake" -j"$(nproc)" >/dev/null
 
 mkdir -p "$site"
-cp "$top/web/index.html" "$top/web/page.js" "$site/"
+cp "$top/web/index.html" "$site/"
+# The page's script: its parts in one file, in one strict scope.
+{
+  echo "'use strict';"
+  echo "(() => {"
+  for part in screen_canvas key_codes speaker maps_panel page; do
+    cat "$top/web/$part.js"
+  done
+  echo "})();"
+} >"$site/page.js"
+# The font's licence goes with it.
+cp /usr/share/doc/fonts-dejavu-core/copyright "$site/keppu-mono-LICENSE.txt"
 for program in keppu keyecho; do
   cp "$build/cmake/$program.js" "$build/cmake/$program.wasm" "$site/"
 done

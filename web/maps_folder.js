@@ -39,7 +39,7 @@ Module.keppuMaps = {
     this.syncing = true;
     FS.syncfs(false, (error) => {
       this.syncing = false;
-      if (error) console.warn('maps folder not stored: ' + error);
+      if (error && Module.onMapsUnavailable) Module.onMapsUnavailable(error);
       if (this.dirty) this.persist();
       if (Module.onMapsChanged) Module.onMapsChanged();
     });
@@ -69,7 +69,7 @@ Module.preRun.push(function () {
   }
   addRunDependency('maps');
   FS.syncfs(true, (error) => {
-    if (error) console.warn('maps folder not read: ' + error);
+    if (error && Module.onMapsUnavailable) Module.onMapsUnavailable(error);
     maps.ready = true;
     removeRunDependency('maps');
   });

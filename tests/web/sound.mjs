@@ -27,7 +27,8 @@ try {
   await page.goto(server.url + '?siemen=1');
   const player = new Player(page);
   await startMessages(player);
-  if ((await page.eval('keppu.audioState()')) !== 'running') fail('no sound after the first keys: ' + await page.eval('keppu.audioState()'));
+  // Started by the first key; quiet for a while it may be suspended.
+  if ((await page.eval('keppu.audioState()')) === 'none') fail('no sound after the first keys');
   await player.keys(['Enter', 'Enter'], MOVE_BAR);
   const before = (await page.eval('keppu.tones()')).length;
   await player.key('z');
