@@ -51,14 +51,17 @@ leave_run() {
   wait_question || e2e_fail "$1: the Esc to leave was never answered"
   tmux_type "k"
   tmux_wait_for_gone "$QUESTION"
-  tmux_wait_for "Toiminta       Asetukset       Apua"
+  tmux_wait_menu_bar
 }
 
 tmux_start "$keppu"
-tmux_wait_for "Keppu - The Game"
 # The information messages each wait for a key; keys typed while the first
-# map grows are thrown away, so Enter is pressed until the pull-down opens.
-tmux_press_until "Piirrä kartta" Enter 60
+# map grows are thrown away, so the pull-down is opened once the menu bar
+# takes keys.
+tmux_pass_information
+tmux_wait_menu_bar 60
+tmux_keys Enter
+tmux_wait_for "Piirrä kartta"
 
 # Toiminta, Testaus, Testiajo, Aloita uusi, the map "duel"; the computers'
 # delay is 100 ms at first.

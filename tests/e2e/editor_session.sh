@@ -47,17 +47,8 @@ SCRIPT
 tmux_start bash "$E2E_DIR/run.sh"
 trap 'tmux_stop; rm -rf "$E2E_DIR"' EXIT
 
-row() { sed -n "${1}p" <<<"$(tmux_cells)"; }
-# row_is ROW TEXT: until the board row shows TEXT (the cursor may blink on
-# a square; pass a row it is not on).
-row_is() {
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    [[ $(row "$1") == "$2" ]] && return 0
-    sleep 0.05
-  done
-  e2e_fail "row $1 is '$(row "$1")', not '$2'"
-}
+# Rows are checked with tmux_wait_row: the cursor may blink on a square,
+# so each check is of a row it is not on.
 # squares GLYPH... : forty cells, water unless given as COLUMN=GLYPH.
 squares() {
   local -A at=()
@@ -70,6 +61,7 @@ squares() {
 tmux_pass_information
 tmux_wait_for "Toiminta       Asetukset       Apua"
 tmux_wait_for "Eka"
+tmux_wait_menu_bar
 
 # Toiminta, Editori.
 tmux_keys Enter
@@ -81,19 +73,19 @@ tmux_wait_for "Enter Space 1-4 Ctrl-Enter (Tab=Lis"
 
 # From Eka's base at (5, 10): two squares above it painted.
 tmux_keys Up Enter Right Enter
-row_is 9 "$(squares 5=█ 6=█)"
+tmux_wait_row 9 "$(squares 5=█ 6=█)"
 # Toka: paint below the base, move the base right of it, erase above.
 tmux_type "2"
 tmux_wait_for "Pelaaja: Toka"
 tmux_keys Home Down Enter Right C-j Up Space
-row_is 11 "$(squares 30=█ 31=■)"
-row_is 9 "$(squares 5=█ 6=█)"
+tmux_wait_row 11 "$(squares 30=█ 31=■)"
+tmux_wait_row 9 "$(squares 5=█ 6=█)"
 
 # Esc: back at the menu bar with the game's status panel.
 tmux_keys Escape
 tmux_wait_for "Kierros:"
 tmux_wait_for "Toiminta       Asetukset       Apua"
-row_is 11 "$(squares 30=█ 31=■)"
+tmux_wait_row 11 "$(squares 30=█ 31=■)"
 
 # Talleta kartta (the pull-down opens on Editori) under a new name.
 tmux_keys Enter

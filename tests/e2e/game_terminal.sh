@@ -47,13 +47,20 @@ SCRIPT
   sleep 0.3
   [[ $(tmux_format '#{window_bell_flag}') == 0 ]] || e2e_fail "$device: a bell before any warning"
   tmux_type "z"
-  sleep 1  # the siren ends before the next key; keys typed during it are dropped
+  if [[ $device == missing ]]; then
+    # Without a device the bell rings as the siren begins.
+    for ((tries = 0; tries < 100; tries++)); do
+      [[ $(tmux_format '#{window_bell_flag}') == 1 ]] && break
+      sleep 0.05
+    done
+  fi
+  # The game goes on: F10 back to the menu. Keys typed while the siren
+  # sounds are dropped, so F10 is pressed until the menu bar has them.
+  tmux_press_until_menu_bar F10
+  # The siren is over: the bell has rung or it never will.
   bell=$(tmux_format '#{window_bell_flag}')
   grep -qi "alsa" <<<"$(tmux_screen)" && e2e_fail "$device: ALSA's words on the screen"
-  # The game goes on: Esc back to the menu, Esc and q to quit.
-  tmux_keys Escape
-  tmux_wait_for "Toiminta       Asetukset       Apua"
-  tmux_wait_menu_bar
+  # Esc and q to quit.
   tmux_keys Escape
   tmux_wait_for "Paina Q lopettaaksesi peli"
   tmux_type "q"

@@ -73,8 +73,7 @@ tmux_wait_for "Anna"
 # Row 10 of the loaded map: land with the bases in columns 5 and 30.
 land() { local i; for ((i = 0; i < $1; i++)); do printf '█'; done; }
 board_row="$(land 4)■$(land 24)■$(land 10)"
-row10=$(tmux_cells | sed -n 10p)
-[[ $row10 == "$board_row" ]] || e2e_fail "the loaded board: '$row10'"
+tmux_wait_row 10 "$board_row"
 grep -qF "Lopetus" <<<"$(tmux_cells)" && e2e_fail "the pull-down stayed open after loading"
 
 dark6=$(tmux_cell_colour 10 6)
@@ -89,6 +88,11 @@ tmux_keys Right Enter
 tmux_wait_for "Rastit: 2"
 tmux_keys F4
 tmux_wait_for "Bert" 10
+# The squares' last draws may reach the terminal after the status panel.
+for ((tries = 0; tries < 100; tries++)); do
+  [[ $(tmux_cell_colour 10 6) != "$dark6" && $(tmux_cell_colour 10 7) != "$dark6" ]] && break
+  sleep 0.05
+done
 light6=$(tmux_cell_colour 10 6)
 light7=$(tmux_cell_colour 10 7)
 still8=$(tmux_cell_colour 10 8)

@@ -15,6 +15,16 @@ board_rows() { tmux_cells | sed -n 4,24p; }
 count_on_board() { board_rows | grep -o "$1" | wc -l; }
 cell_row() { tmux_cells | sed -n "${1}p"; }
 
+# A random map is whole once the menu bar takes keys; the last squares of
+# its frame may reach the terminal a moment later.
+wait_four_bases() {
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    [[ $(count_on_board "$BASE") == 4 ]] && return
+    sleep 0.05
+  done
+}
+
 # The information messages, each until a key.
 pass_info() { tmux_pass_information Enter; }
 
@@ -48,16 +58,16 @@ new_folder() {
 new_folder
 tmux_start "$keppu"
 pass_info
+# The map is whole once the menu bar takes keys.
 counts=()
-last=-1 same=0
-for ((tries = 0; tries < 200 && same < 10; tries++)); do
-  n=$(count_on_board "$LAND")
-  counts+=("$n")
-  if ((n == last)); then same=$((same + 1)); else same=0; last=$n; fi
+for ((tries = 0; tries < 400; tries++)); do
+  tmux_menu_bar_ready && break
+  counts+=("$(count_on_board "$LAND")")
   sleep 0.05
 done
-((same >= 10)) || e2e_fail "the map never stopped growing: ${counts[*]}"
-final=$last
+tmux_wait_menu_bar
+wait_four_bases
+final=$(count_on_board "$LAND")
 # 350 grown squares with the first settings, and the strips between the bases.
 ((final >= 350 && final <= 836)) || e2e_fail "a map of $final land squares"
 [[ $(count_on_board "$BASE") == 4 ]] || e2e_fail "not four bases"
@@ -76,9 +86,6 @@ for name in logo1.map LOGO1.MAP; do
   tmux_start "$keppu"
   pass_info
   tmux_wait_for "Beeta"
-  sleep 0.3  # a random map would be growing by now
-  row10=$(cell_row 10)
-  row20=$(cell_row 20)
   expected10="$LAND$LAND$LAND$LAND$BASE"
   for ((x = 6; x <= 20; x++)); do expected10+=$LAND; done
   for ((x = 21; x <= 40; x++)); do expected10+=$WATER; done
@@ -86,6 +93,12 @@ for name in logo1.map LOGO1.MAP; do
   for ((x = 1; x <= 20; x++)); do expected20+=$WATER; done
   for ((x = 21; x <= 34; x++)); do expected20+=$LAND; done
   expected20+="$BASE$LAND$LAND$LAND$LAND$LAND"
+  tmux_wait_row 10 "$expected10"
+  tmux_wait_row 20 "$expected20"
+  tmux_wait_menu_bar
+  sleep 0.3  # a random map would be growing by now
+  row10=$(cell_row 10)
+  row20=$(cell_row 20)
   [[ $row10 == "$expected10" ]] || e2e_fail "$name: row 10 is '$row10'"
   [[ $row20 == "$expected20" ]] || e2e_fail "$name: row 20 is '$row20'"
   [[ $(count_on_board "$LAND") == $((19 + 19)) ]] || e2e_fail "$name: land beyond the map's"
@@ -100,10 +113,8 @@ tmux_start "$keppu"
 pass_info
 tmux_wait_for "Tiedostoa ei löydy levyltä."
 tmux_keys Enter
-for ((tries = 0; tries < 100; tries++)); do
-  (($(count_on_board "$LAND") >= 350)) && break
-  sleep 0.05
-done
+tmux_wait_menu_bar 20
+wait_four_bases
 (($(count_on_board "$LAND") >= 350)) || e2e_fail "no random map after the damaged start map"
 [[ $(count_on_board "$BASE") == 4 ]] || e2e_fail "not four bases after the damaged start map"
 

@@ -40,9 +40,10 @@ for term in tmux-256color screen-256color; do
     got=$(sed -n "${n}p" "$log")
     [[ $got == "$want" ]] || e2e_fail "$term: $key gave '$got', not '$want'"
   done
-  # Nothing more arrived than one key per key.
-  sleep 0.2
-  [[ $(wc -l <"$log") -eq $n ]] || e2e_fail "$term: extra keys: $(tail -n +$((n + 1)) "$log" | tr '\n' ' ')"
+  # Nothing more arrived than one key per key: a last key comes next.
+  tmux_type "z"
+  tmux_wait_file "$log" $((n + 1))
+  [[ $(sed -n "$((n + 1))p" "$log") == 122 ]] || e2e_fail "$term: extra keys: $(tail -n +$((n + 1)) "$log" | tr '\n' ' ')"
   tmux_stop
   rm -rf "$E2E_DIR"
 done

@@ -16,19 +16,34 @@ tmux_keys Enter
 tmux_wait_for "keyecho"
 
 row() { tmux_screen | sed -n "${1}p"; }
-expect_row() {  # expect_row ROW PREFIX WHAT
-  local got
-  got=$(row "$1")
-  [[ $got == "$2"* ]] || e2e_fail "$3: row $1 is '$got'"
+# expect_row ROW PREFIX WHAT: until the row begins with PREFIX; a screen
+# reaches the terminal in pieces.
+expect_row() {
+  local got tries
+  for ((tries = 0; tries < 100; tries++)); do
+    got=$(row "$1")
+    [[ $got == "$2"* ]] && return 0
+    sleep 0.05
+  done
+  e2e_fail "$3: row $1 is '$got'"
 }
 
 # 80 x 25: every cell two columns wide.
 expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌────┐  ╔════╗  ╞═╪══╡" "wide cells"
 expect_row 1 "k e y e c h o :   n ä p p ä i m i ä" "wide text"
-colours=$(tmux_screen_colours | sed -n 2,3p)
-for sgr in "38;5;130" "38;5;124" "38;5;34" "38;5;227" "48;5;37"; do
-  [[ $colours == *"[$sgr"* || $colours == *";$sgr"* ]] || e2e_fail "colour $sgr missing from: $(printf '%q' "$colours")"
+# missing_colour: the first of the palette's colours that rows 2-3 lack.
+missing_colour() {
+  local sgr colours
+  colours=$(tmux_screen_colours | sed -n 2,3p)
+  for sgr in "38;5;130" "38;5;124" "38;5;34" "38;5;227" "48;5;37"; do
+    [[ $colours == *"[$sgr"* || $colours == *";$sgr"* ]] || { echo "$sgr"; return; }
+  done
+}
+for ((tries = 0; tries < 100; tries++)); do
+  [[ -z $(missing_colour) ]] && break
+  sleep 0.05
 done
+[[ -z $(missing_colour) ]] || e2e_fail "colour $(missing_colour) missing from: $(tmux_screen_colours | sed -n 2,3p | od -c | head)"
 
 # 60 x 25: one column per cell.
 tmux_resize 60 25

@@ -12,10 +12,13 @@ E2E_OWN_DIR=$E2E_DIR
 write_duel_map "$E2E_DIR/duel.map"
 
 tmux_start "$keppu"
-tmux_wait_for "Keppu - The Game"
 # The information messages each wait for a key; keys typed while the first
-# map grows are thrown away, so Enter is pressed until the pull-down opens.
-tmux_press_until "Piirrä kartta" Enter 60
+# map grows are thrown away, so the pull-down is opened once the menu bar
+# takes keys.
+tmux_pass_information
+tmux_wait_menu_bar 60
+tmux_keys Enter
+tmux_wait_for "Piirrä kartta"
 
 # Asetukset, Konepelin viive: 0 ms; Toiminta, Testaus, Testiajo, Aloita
 # uusi, the map "duel".
@@ -30,7 +33,7 @@ tmux_wait_for "Testiajo numero: 3" 60
 tmux_keys Escape
 tmux_wait_for "Paluu valikoihin"
 tmux_type "k"
-tmux_wait_for "Toiminta"
+tmux_wait_menu_bar
 
 # Testaus, Testitulos.
 tmux_keys Enter
@@ -39,6 +42,8 @@ tmux_keys Enter
 tmux_wait_for "Testitulos"
 tmux_keys Down Enter
 tmux_wait_for "Testitulos:"
+# The window is drawn in pieces: its last line says it is whole.
+tmux_wait_for "Keskim.kesto:"
 screen=$(tmux_cells)
 games=$(grep -oE 'Pelejä yht: +[0-9]+' <<<"$screen" | grep -oE '[0-9]+$') || e2e_fail "no game count"
 ((games >= 2)) || e2e_fail "only $games games were counted"
@@ -49,11 +54,12 @@ grep -qE 'Keskim\.kesto: [0-9]+\.[0-9]' <<<"$screen" || e2e_fail "no average len
 
 # Out of the results, the test menu, the pull-down, then the quit question.
 tmux_keys Space
-for ((i = 0; i < 10; i++)); do
-  sleep 0.3
-  if grep -qF "Paina Q" <<<"$(tmux_cells)"; then break; fi
-  tmux_keys Escape
-done
+tmux_wait_for_gone "Testitulos:"
+tmux_keys Escape
+tmux_wait_for_gone "Testitulos"
+tmux_keys Escape
+tmux_wait_for_gone "Piirrä kartta"
+tmux_keys Escape
 tmux_wait_for "Paina Q"
 tmux_type "q"
 tmux_wait_dead

@@ -180,27 +180,42 @@ tmux_wait_for_gone() {
   e2e_fail "the screen kept showing: $text"
 }
 
-# tmux_wait_menu_bar [SECONDS]: until the menu bar takes keys, that is until
-# the title of its open pull-down (row 3) is highlighted.
+# tmux_menu_bar_ready: true once the menu bar takes keys, that is once the
+# title of its open pull-down (row 3) is highlighted.
+tmux_menu_bar_ready() { [[ $(tmux_cell_colour 3 3) != "$(tmux_cell_colour 3 18)" ]]; }
+
+# tmux_wait_menu_bar [SECONDS]: until the menu bar takes keys.
 tmux_wait_menu_bar() {
   local seconds=${1:-5} tries
   for ((tries = 0; tries < seconds * 20; tries++)); do
-    [[ $(tmux_cell_colour 3 3) != "$(tmux_cell_colour 3 18)" ]] && return 0
+    tmux_menu_bar_ready && return 0
     sleep 0.05
   done
   e2e_fail "the menu bar never took the keys"
 }
 
-# tmux_press_until TEXT KEY [TRIES]: presses KEY every 0.3 s until the cells
-# show TEXT, for screens that throw keys away while they are busy.
-tmux_press_until() {
-  local text=$1 key=$2 tries=${3:-20} i
+# tmux_press_until_menu_bar KEY [TRIES]: presses KEY every 0.5 s until the
+# menu bar takes keys, for a game that drops keys while it sounds; KEY must
+# change nothing once the menu bar has them (F10 does not).
+tmux_press_until_menu_bar() {
+  local key=$1 tries=${2:-20} i
   for ((i = 0; i < tries; i++)); do
-    grep -qF -- "$text" <<<"$(tmux_cells)" && return 0
+    tmux_menu_bar_ready && return 0
     tmux_keys "$key"
-    sleep 0.3
+    sleep 0.5
   done
-  tmux_wait_for "$text"
+  tmux_wait_menu_bar
+}
+
+# tmux_wait_row ROW TEXT [SECONDS]: until row ROW of the cells is TEXT. A
+# screen is drawn in pieces: what one row shows says little of the others.
+tmux_wait_row() {
+  local row=$1 text=$2 seconds=${3:-5} tries
+  for ((tries = 0; tries < seconds * 20; tries++)); do
+    [[ $(sed -n "${row}p" <<<"$(tmux_cells)") == "$text" ]] && return 0
+    sleep 0.05
+  done
+  e2e_fail "row $row is '$(sed -n "${row}p" <<<"$(tmux_cells)")', not '$text'"
 }
 
 # tmux_wait_dead [SECONDS]: until the program in the pane has ended.
