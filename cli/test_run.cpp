@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -44,7 +45,7 @@ int refuse_unplayable(const TestRunRequest& request, FILE* err) {
         if (player[i].player_type == 0) {
             std::fprintf(err,
                          "keppu: %s: player %d (%s) is a human; a test run plays computer players only "
-                         "(set the player types in Asetukset, Pelaajat, and save the map)\n",
+                         "(set the player types in Asetukset, Pelaajien tiedot, and save the map)\n",
                          map, i, cp437::to_utf8(player[i].name).c_str());
             return 2;
         }
@@ -72,6 +73,43 @@ void collect(Collected& c, long item, const TestGameRecord& record) {
     } else {
         add_game(c.tally, 0, true, record.winner, record.rounds);
     }
+}
+
+// The games of the request shared among its workers, each record collected
+// into c as it arrives, the progress line kept up meanwhile.
+WorkerPlan plan_of(const TestRunRequest& request, Collected& c, ProgressLine& progress) {
+    WorkerPlan plan;
+    plan.items = request.games;
+    plan.jobs = request.jobs;
+    plan.record_size = sizeof(TestGameRecord);
+    plan.produce = [&request](long item, void* record) {
+        TestGameRecord r = play_test_game(request.map_path.c_str(), seed_of(request, item), request.round_limit);
+        std::memcpy(record, &r, sizeof r);
+    };
+    plan.collect = [&c](long item, const void* bytes) {
+        TestGameRecord r;
+        std::memcpy(&r, bytes, sizeof r);
+        collect(c, item, r);
+    };
+    plan.tick = [&progress, &c] { show_progress(progress, c.done); };
+    return plan;
+}
+
+int report(const TestRunRequest& request, Collected& c, FILE* out, FILE* err) {
+    if (c.lost_map) {
+        std::fprintf(err, "keppu: %s could no longer be loaded, first for the game of seed %u\n",
+                     request.map_path.c_str(), seed_of(request, c.lost_map_item));
+        return 1;
+    }
+    // Workers finish in any order; the report lists the seeds in the order played.
+    std::sort(c.unfinished.begin(), c.unfinished.end());
+    for (long item : c.unfinished) add_game(c.tally, seed_of(request, item), false, "", 0);
+    std::fputs(test_run_report(c.tally).c_str(), out);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(err, "keppu: the results could not be written: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -120,37 +158,12 @@ int run_test_run(const TestRunRequest& request, FILE* out, FILE* err) {
     c.tally.round_limit = request.round_limit;
     start_tally(c.tally);
     ProgressLine progress = start_progress(request.progress ? err : nullptr, request.games);
-
-    WorkerPlan plan;
-    plan.items = request.games;
-    plan.jobs = request.jobs;
-    plan.record_size = sizeof(TestGameRecord);
-    plan.produce = [&](long item, void* record) {
-        TestGameRecord r = play_test_game(map, seed_of(request, item), request.round_limit);
-        std::memcpy(record, &r, sizeof r);
-    };
-    plan.collect = [&](long item, const void* bytes) {
-        TestGameRecord r;
-        std::memcpy(&r, bytes, sizeof r);
-        collect(c, item, r);
-    };
-    plan.tick = [&] { show_progress(progress, c.done); };
     std::string why;
-    bool whole = run_workers(plan, why);
+    bool whole = run_workers(plan_of(request, c, progress), why);
     end_progress(progress);
     if (!whole) {
         std::fprintf(err, "keppu: the test run failed: %s\n", why.c_str());
         return 1;
     }
-    if (c.lost_map) {
-        std::fprintf(err, "keppu: %s could no longer be loaded, first for the game of seed %u\n", map,
-                     seed_of(request, c.lost_map_item));
-        return 1;
-    }
-    // Workers finish in any order; the report lists the seeds in the order played.
-    std::sort(c.unfinished.begin(), c.unfinished.end());
-    for (long item : c.unfinished) add_game(c.tally, seed_of(request, item), false, "", 0);
-    std::fputs(test_run_report(c.tally).c_str(), out);
-    std::fflush(out);
-    return 0;
+    return report(request, c, out, err);
 }

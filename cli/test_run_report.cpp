@@ -99,7 +99,9 @@ ShareInterval share_interval(long wins, long games) {
 
 std::string test_run_report(const TestRunTally& t) {
     uint32_t last_seed = t.first_seed + static_cast<uint32_t>(t.games - 1);
-    std::string out = formatted("Testitulos: %s, siemenet %u-%u\n", t.map_name.c_str(), t.first_seed, last_seed);
+    std::string out = t.games == 1 ? formatted("Testitulos: %s, siemen %u\n", t.map_name.c_str(), t.first_seed)
+                                   : formatted("Testitulos: %s, siemenet %u-%u\n", t.map_name.c_str(),
+                                               t.first_seed, last_seed);
     if (t.finished == 0) {
         out += cp437::to_utf8(TEST_NONE_PLAYED) + "\n";
     } else {

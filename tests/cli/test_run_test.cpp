@@ -223,6 +223,7 @@ TEST_F(TestRunTest, EachGameIsTheGameTheTestModePlaysFromTheSameSeed) {
         RunOutput run = test_run("vier.map", 1, seed, 1);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(wins_in_report(run.out), window.wins) << "seed " << seed << "\n" << run.out;
+        EXPECT_EQ(line_starting(run.out, "Testitulos:"), "Testitulos: vier.map, siemen " + std::to_string(seed));
         EXPECT_EQ(line_starting(run.out, "Keskim.kesto:"), window.length) << "seed " << seed << "\n" << run.out;
         for (auto& [name, wins] : window.wins)
             if (wins == 1) ++winners_seen[name];
@@ -294,6 +295,12 @@ TEST_F(TestRunTest, AMissingMapIsRefusedWithTheLoadersReason) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "keppu: puuttuu.map: Tiedostoa ei löydy levyltä.\n");
     EXPECT_EQ(run.out, "");
+}
+
+TEST_F(TestRunTest, AGameWhoseMapIsGoneIsMarkedSoWithoutWaiting) {
+    TestGameRecord r = play_test_game("puuttuu.map", 1, TEST_RUN_ROUND_LIMIT);
+    EXPECT_EQ(r.loaded, 0);
+    EXPECT_EQ(r.finished, 0);
 }
 
 TEST_F(TestRunTest, AHumanSlotIsRefusedByName) {
