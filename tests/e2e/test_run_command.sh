@@ -119,19 +119,20 @@ E2E_SERVER="keppu-e2e-$$-$RANDOM-long"
 
 # A long run shows games done, the rate and the time left, and Ctrl-C ends
 # it with its workers.
-tmux_start bash -c "trap : INT; \"\$0\" --test-run saaret.map --games 1000000 --jobs 2 >long.out; echo \"ended \$?\"; sleep 600" "$keppu"
+tmux_start bash -c "trap : INT; \"\$0\" --test-run \"\$1\" --games 1000000 --jobs 2 >long.out; echo \"ended \$?\"; sleep 600" \
+  "$keppu" "$work/saaret.map"
 tmux_wait_for_raw "/1000000 games, " 30
 tmux_wait_for_raw " games/s, " 30
 tmux_wait_for_raw " left" 30
-workers=$(pgrep -c -f "^$keppu --test-run saaret.map") || true
+workers=$(pgrep -c -f "^$keppu --test-run $work/saaret.map") || true
 ((workers == 3)) || e2e_fail "$workers processes of the run, not the program and its two workers"
 tmux_keys C-c
 tmux_wait_for_raw "ended 130" 30
 [[ ! -s $work/long.out ]] || e2e_fail "an interrupted run printed: $(cat "$work/long.out")"
 for ((i = 0; i < 100; i++)); do
-  pgrep -f "^$keppu --test-run saaret.map" >/dev/null || break
+  pgrep -f "^$keppu --test-run $work/saaret.map" >/dev/null || break
   sleep 0.1
 done
-pgrep -f "^$keppu --test-run saaret.map" >/dev/null && e2e_fail "workers outlived Ctrl-C"
+pgrep -f "^$keppu --test-run $work/saaret.map" >/dev/null && e2e_fail "workers outlived Ctrl-C"
 E2E_OWN_DIR=$work  # the last stop removes the folder
 echo "ok"
