@@ -1,7 +1,8 @@
-// The siren in the page: after the first key has started the sound, an
-// unusable key in the game schedules its 504 tones on the audio clock one
-// millisecond apart, the fixed latency after they were asked for, framed by
-// silences; with "Ääniefektit" off the same key schedules nothing.
+// The sounds in the page: after the first key has started the sound, an
+// unusable key in the game schedules the siren's 504 tones on the audio
+// clock one millisecond apart, the fixed latency after they were asked for,
+// framed by silences; a draw that misses its two tones; with "Ääniefektit"
+// off the unusable key schedules nothing.
 //   node sound.mjs SITE
 import { resolve } from 'node:path';
 import { Browser, serve } from './lib/browser.mjs';
@@ -51,6 +52,21 @@ try {
   const realSpan = log[log.length - 1].realMs - log[0].realMs;
   if (realSpan < 490 || realSpan > 2500) fail(`the siren took ${realSpan} ms of real time`);
 
+  // A draw that misses (one cross, confirmed; seed 1 misses): 250 Hz for
+  // 150 ms, then 100 Hz for 500 ms, framed by silences.
+  await player.key('Enter', 'Rastit: 1');
+  await player.key('F1', 'Rasteja puuttuu');
+  const beforeMiss = (await page.eval('keppu.tones()')).length;
+  await player.key('F1', 'Kerrat: 5');
+  const miss = (await page.eval('keppu.tones()')).slice(beforeMiss);
+  const missWanted = [[0, 0], [250, 0], [100, 150], [0, 500]];
+  if (miss.length !== missWanted.length || miss.some((t, i) => t.hz !== missWanted[i][0]))
+    fail('the miss sounded ' + JSON.stringify(miss.map((t) => t.hz)));
+  for (let i = 1; i < miss.length; ++i) {
+    if (Math.abs(miss[i].atMs - miss[i - 1].atMs - missWanted[i][1]) > 1e-9) fail(`the miss's change ${i} came ${miss[i].atMs - miss[i - 1].atMs} ms after the one before`);
+    if (Math.abs((miss[i].audioTime - miss[i - 1].audioTime) * 1000 - missWanted[i][1]) > 0.001) fail(`the miss's change ${i} sounds out of time`);
+  }
+
   // Ääniefektit off: Asetukset, the fourth item; back to the game.
   await player.key('Esc', MENU_BAR);
   await player.keys(['Right', 'Enter', 'Down', 'Down', 'Down', 'Enter'], 'Ääniefektit    ∙');
@@ -60,7 +76,7 @@ try {
   await player.key('Home');
   const after = (await page.eval('keppu.tones()')).length;
   if (after !== quiet) fail(`with the sound off the key still scheduled ${after - quiet} changes`);
-  console.log(`ok: the siren's ${want.length} tones 1 ms apart on the audio clock, ${(lead * 1000).toFixed(1)} ms ahead; none with the sound off`);
+  console.log(`ok: the siren's ${want.length} tones 1 ms apart on the audio clock, ${(lead * 1000).toFixed(1)} ms ahead, the miss's two tones; none with the sound off`);
 } catch (error) {
   fail(error.stack || String(error));
 } finally {
