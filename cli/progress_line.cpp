@@ -60,7 +60,7 @@ void show_progress(ProgressLine& line, long done) {
 
 void end_progress(ProgressLine& line) {
     if (!line.stream || line.shown_width == 0) return;
-    std::fputs(("\r" + std::string(line.shown_width, ' ') + "\r").c_str(), line.stream);
+    std::fprintf(line.stream, "\r%*s\r", static_cast<int>(line.shown_width), "");
     std::fflush(line.stream);
     line.shown_width = 0;
 }

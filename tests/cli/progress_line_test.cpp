@@ -38,7 +38,8 @@ TEST(ProgressLine, WritesOverItselfAndLeavesNothingBehind) {
     // It ends blanking the last line it drew and back at its start.
     size_t last = written.rfind("\r50/50");
     size_t width = written.find_first_of('\r', last + 1) - last - 1;
-    EXPECT_EQ(written.substr(written.size() - width - 2), "\r" + std::string(width, ' ') + "\r");
+    std::string blanked = std::string(1, '\r').append(width, ' ').append(1, '\r');
+    EXPECT_EQ(written.substr(written.size() - width - 2), blanked);
 }
 
 TEST(ProgressLine, WithoutAStreamShowsNothing) {
