@@ -51,6 +51,18 @@ protected:
         place_base(p, x, y);
         board[x][y].owner = static_cast<int16_t>(p);
     }
+
+    // A strength-6 computer (slot 1) to move, its conquered row under a row
+    // of the human's (slot 2) unconquered land.
+    static void set_up_computer_to_move() {
+        place_land_base(1, 10, 11);
+        place_land_base(2, 30, 11);
+        draw(8, 10, {"2222222222", "aaaaaaaaaa"});
+        draw(30, 11, {"2"});
+        player[1].player_type = 6;
+        game.current_player = 1;
+        redraw_all();
+    }
 };
 
 TEST_F(ComputerGame, TagsStayCurrentThroughAnAttackAndHumansTeach) {
@@ -245,13 +257,7 @@ TEST_F(ComputerGame, EscDuringAComputerTurnAsksWhetherToLeave) {
     };
     for (const EscCase& c : cases) {
         SetUp();
-        place_land_base(1, 10, 11);
-        place_land_base(2, 30, 11);
-        draw(8, 10, {"2222222222", "aaaaaaaaaa"});
-        draw(30, 11, {"2"});
-        player[1].player_type = 6;
-        game.current_player = 1;
-        redraw_all();
+        set_up_computer_to_move();
         bool asked = false;
         if (c.pause_ms) headless::pause(c.pause_ms);
         headless::key(KEY_ESC);
@@ -283,13 +289,7 @@ void note_the_humans_turn() {
 TEST_F(ComputerGame, EscDuringTheLastFlashAndTheTurnChangeIsAskedBeforeTheHumansTurn) {
     auto set_up = [this] {
         SetUp();
-        place_land_base(1, 10, 11);
-        place_land_base(2, 30, 11);
-        draw(8, 10, {"2222222222", "aaaaaaaaaa"});
-        draw(30, 11, {"2"});
-        player[1].player_type = 6;
-        game.current_player = 1;
-        redraw_all();
+        set_up_computer_to_move();
     };
     // The turn alone, to know when it ends.
     set_up();
@@ -326,13 +326,7 @@ TEST_F(ComputerGame, EscDuringTheLastFlashAndTheTurnChangeIsAskedBeforeTheHumans
 }
 
 TEST_F(ComputerGame, AnsweringTSwitchesTheTraceOnForTheNextPass) {
-    place_land_base(1, 10, 11);
-    place_land_base(2, 30, 11);
-    draw(8, 10, {"2222222222", "aaaaaaaaaa"});
-    draw(30, 11, {"2"});
-    player[1].player_type = 6;
-    game.current_player = 1;
-    redraw_all();
+    set_up_computer_to_move();
     int traced = 0, trace_on = 0;
     headless::keys({KEY_ESC, 't'});
     headless::pause(1);  // lets the traced pass run up to its wait for a key
