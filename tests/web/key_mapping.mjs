@@ -11,12 +11,15 @@ const site = resolve(process.argv[2]);
 // key | codes, as in the terminal's test of the same keys
 const KEYS = [
   'F1|0 59', 'F3|0 61', 'F4|0 62', 'F10|0 68', 'Shift-F1|0 84', 'F5|0 63', 'F2|0 60', 'F12|0 134',
+  'F6|0 64', 'F7|0 65', 'F8|0 66', 'F9|0 67',
   'Up|0 72', 'Down|0 80', 'Left|0 75', 'Right|0 77',
   'Home|0 71', 'End|0 79', 'PgUp|0 73', 'PgDn|0 81', 'Ins|0 82', 'Del|0 83',
   'Ctrl-Left|0 115', 'Ctrl-Right|0 116', 'Ctrl-Home|0 119', 'Ctrl-End|0 117',
+  'Ctrl-Up|0 141', 'Ctrl-Down|0 145',
   'Backspace|8', 'Tab|9', 'Enter|13', 'Esc|27', 'Space|32',
   'Ctrl-a|1', 'Ctrl-o|15', 'Ctrl-v|22', 'Ctrl-y|25', 'Ctrl-j|10', 'Ctrl-Enter|10',
   'ä|132', 'ö|148', 'Ä|142', 'Ö|153', 'å|134', 'Å|143', 'k|107', 'Q|81', '0|48', '7|55',
+  '1|49', '2|50', '3|51', '4|52', '5|53', '6|54', '8|56', '9|57',
   // The page's alternatives where a system keeps Ctrl for itself.
   'Alt-Left|0 115', 'Alt-Right|0 116', 'Alt-Home|0 119', 'Alt-End|0 117',
 ];
