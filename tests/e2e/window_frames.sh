@@ -12,25 +12,12 @@ source "$(dirname "$0")/lib/tmux.sh"
 # (fg, bg: the SGR numbers in force, d for the default; the colours of one
 # row go on into the next until changed).
 snapshot() {  # snapshot FILE
-  local LC_ALL=C.UTF-8 line i row=0 col fg=d bg=d params p k
+  local LC_ALL=C.UTF-8 line i row=0 col fg=d bg=d
   while IFS= read -r line; do
     row=$((row + 1)) i=0 col=0
     while ((i < ${#line})); do
       if [[ ${line:i:1} == $'\e' ]]; then
-        params=${line:i+2}
-        params=${params%%m*}
-        i=$((i + 3 + ${#params}))
-        IFS=';' read -ra p <<<"$params"
-        ((${#p[@]})) || p=(0)
-        for ((k = 0; k < ${#p[@]}; k++)); do
-          case ${p[k]} in
-            0 | "") fg=d bg=d ;;
-            38) fg=${p[k + 2]}; k=$((k + 2)) ;;
-            48) bg=${p[k + 2]}; k=$((k + 2)) ;;
-            39) fg=d ;;
-            49) bg=d ;;
-          esac
-        done
+        sgr_take
         continue
       fi
       echo "$row $col ${line:i:1} $fg/$bg"

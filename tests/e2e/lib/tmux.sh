@@ -103,33 +103,41 @@ tmux_cells() {
   done < <(tmux_screen)
 }
 
+# Takes the SGR sequence at ${line:i} into the caller's fg and bg (SGR
+# numbers, d for the default) and moves the caller's i past it: the one
+# reader of the colours that capture-pane -e gives.
+sgr_take() {
+  local params p k
+  params=${line:i+2}
+  params=${params%%m*}
+  i=$((i + 3 + ${#params}))
+  IFS=';' read -ra p <<<"$params"
+  ((${#p[@]})) || p=(0)
+  for ((k = 0; k < ${#p[@]}; k++)); do
+    case ${p[k]} in
+      0 | "") fg=d bg=d ;;
+      38) fg=${p[k + 2]}; k=$((k + 2)) ;;
+      48) bg=${p[k + 2]}; k=$((k + 2)) ;;
+      39) fg=d ;;
+      49) bg=d ;;
+      3[0-7] | 9[0-7]) fg=${p[k]} ;;
+      4[0-7] | 10[0-7]) bg=${p[k]} ;;
+    esac
+  done
+}
+
 # tmux_cell_colour ROW X: "fg/bg" (SGR numbers, d for the default) in
 # force at the game's cell X of ROW (terminal column 2X - 1 where cells are
 # two columns wide), or "none" past the end of the row.
 tmux_cell_colour() {
   local LC_ALL=C.UTF-8
-  local line column=$2 i=0 n=0 fg=d bg=d params p k width
+  local line column=$2 i=0 n=0 fg=d bg=d width
   width=$(tmux_format '#{pane_width}')
   if ((width >= 80)) && [[ ${E2E_WIDE:-1} == 1 ]]; then column=$((2 * $2 - 1)); fi
   line=$(tmux_screen_colours | sed -n "${1}p")
   while ((i < ${#line})); do
     if [[ ${line:i:1} == $'\e' ]]; then
-      params=${line:i+2}
-      params=${params%%m*}
-      i=$((i + 3 + ${#params}))
-      IFS=';' read -ra p <<<"$params"
-      ((${#p[@]})) || p=(0)
-      for ((k = 0; k < ${#p[@]}; k++)); do
-        case ${p[k]} in
-          0 | "") fg=d bg=d ;;
-          38) fg=${p[k + 2]}; k=$((k + 2)) ;;
-          48) bg=${p[k + 2]}; k=$((k + 2)) ;;
-          39) fg=d ;;
-          49) bg=d ;;
-          3[0-7] | 9[0-7]) fg=${p[k]} ;;
-          4[0-7] | 10[0-7]) bg=${p[k]} ;;
-        esac
-      done
+      sgr_take
       continue
     fi
     n=$((n + 1))
