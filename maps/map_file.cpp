@@ -188,10 +188,10 @@ bool square_is_sound(int half, int player_count) {
     return owner <= player_count && !(owner == 0 && conquered);
 }
 
-// The owner the grid gives the square (x, y).
-int grid_owner(const MapImage& map, int x, int y) {
+// The square (x, y)'s half of its packed grid byte.
+int grid_half(const MapImage& map, int x, int y) {
     int packed = map.grid[y - BOARD_MIN_Y][(x - BOARD_MIN_X) / 2];
-    return ((x - BOARD_MIN_X) % 2 == 0 ? packed >> 4 : packed) & 7;
+    return (x - BOARD_MIN_X) % 2 == 0 ? packed >> 4 : packed & 15;
 }
 
 // Every base stands on land of its own player or of the player to move, who
@@ -200,7 +200,7 @@ int grid_owner(const MapImage& map, int x, int y) {
 bool bases_are_sound(const MapImage& map) {
     for (int i = 1; i <= map.player_count; ++i) {
         const MapPlayer& p = map.players[i];
-        int owner = grid_owner(map, p.base_x, p.base_y);
+        int owner = grid_half(map, p.base_x, p.base_y) & 7;
         if (owner != i && owner != map.current_player) return false;
         for (int j = 1; j < i; ++j)
             if (map.players[j].base_x == p.base_x && map.players[j].base_y == p.base_y) return false;
@@ -382,17 +382,12 @@ void apply_map(const MapImage& map) {
         for (int j = 1; j <= map.player_count; ++j) allied[i][j] = from.allied[j];
     }
     game.conquest_this_round = 0;
-    for (int row = 0; row < GRID_ROWS; ++row)
-        for (int col = 0; col < MAP_GRID_ROW_BYTES; ++col) {
-            int packed = map.grid[row][col];
-            int y = BOARD_MIN_Y + row;
-            int x = BOARD_MIN_X + 2 * col;
-            int halves[2] = {packed >> 4, packed & 15};
-            for (int k = 0; k < 2; ++k) {
-                set_owner(x + k, y, halves[k] & 7);
-                if (halves[k] & 8) set_conquered(x + k, y);
-                else clear_conquered(x + k, y);
-            }
+    for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
+        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
+            int half = grid_half(map, x, y);
+            set_owner(x, y, half & 7);
+            if (half & 8) set_conquered(x, y);
+            else clear_conquered(x, y);
         }
     game.cross_count = 0;
 }
