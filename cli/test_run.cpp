@@ -13,13 +13,11 @@
 #include "cli/worker_pool.h"
 #include "console/headless.h"
 #include "maps/map_file.h"
-#include "shell/program_state.h"
 #include "tools/support/self_play.h"
 #include "tui/cp437.h"
 #include "tui/keyboard.h"
 #include "tui/messages.h"
 #include "tui/random.h"
-#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -27,10 +25,8 @@ namespace {
 void dismiss() { headless::key(KEY_ESC); }
 
 void start_headless() {
-    reset_program_state();
-    headless::start();
+    start_self_play_console();
     headless::on_exhausted(dismiss);
-    toolkit_settings.sound_on = 0;
 }
 
 // 0 when the loaded map can be played by its own slots; otherwise tells

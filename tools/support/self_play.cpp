@@ -51,10 +51,14 @@ SelfPlayResult play_out_game(int limit) {
     return result;
 }
 
-void draw_self_play_map(const SelfPlayGame& setup) {
+void start_self_play_console() {
     reset_program_state();
     headless::start();
     toolkit_settings.sound_on = 0;
+}
+
+void draw_self_play_map(const SelfPlayGame& setup) {
+    start_self_play_console();
     set_up_slots(setup);
     seed_random(setup.seed);
     generate_random_map();

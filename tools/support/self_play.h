@@ -20,6 +20,10 @@ struct SelfPlayResult {
     char winner_name[9];  // the name of the winner, empty when unfinished
 };
 
+// Resets the program state onto the headless console, with the sound off:
+// where every self-played game begins.
+void start_self_play_console();
+
 // Resets the program state onto the headless console and draws a random
 // map from the seed with the default bases of player_count and the
 // strengths of the setup in the slots.
