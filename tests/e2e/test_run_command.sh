@@ -6,45 +6,21 @@
 set -euo pipefail
 keppu=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/test_run.sh"
 
 work=$(mktemp -d)
 E2E_DIR=$work
 
-# write_map FILE HEADER PLAYERS OWNER: a map of unconquered land, OWNER x y
-# printing the slot that owns square (x, y), 0 for water.
-write_map() {
-  local file=$1 header=$2 players=$3 owner=$4 x y a b v
-  {
-    printf '%s\r\n%s\r\n' "$header" "$players"
-    for ((y = 4; y <= 24; y++)); do
-      for ((x = 1; x <= 39; x += 2)); do
-        a=$("$owner" "$x" "$y")
-        b=$("$owner" $((x + 1)) "$y")
-        v=$((a * 16 + b))
-        ((v == 0)) && v=8
-        ((v == 32)) && v=136
-        printf "\\$(printf '%03o' "$v")"
-      done
-    done
-    printf '\r\n'
-  } >"$file"
-}
-
-# A strip of land on rows 10-12: Alfa on columns 10-14, Beeta on 15-19.
-strip() {
-  local x=$1 y=$2
-  if ((y < 10 || y > 12 || x < 10 || x > 19)); then echo 0; elif ((x <= 14)); then echo 1; else echo 2; fi
-}
 # Two islands of four squares, far apart.
 islands() {
-  local x=$1 y=$2
-  if ((x >= 5 && x <= 6 && y >= 5 && y <= 6)); then echo 1
-  elif ((x >= 35 && x <= 36 && y >= 20 && y <= 21)); then echo 2
-  else echo 0; fi
+  owner=0
+  if (($1 >= 5 && $1 <= 6 && $2 >= 5 && $2 <= 6)); then owner=1
+  elif (($1 >= 35 && $1 <= 36 && $2 >= 20 && $2 <= 21)); then owner=2
+  fi
 }
 
-write_map "$work/duel.map" "2 1 1 6 1 " '" Alfa " 3 4 12 0 10 11 1 0 " Beeta " 5 1 9 0 19 11 0 1 ' strip
-write_map "$work/ihminen.map" "2 1 1 6 1 " '" Alfa " 3 4 12 0 10 11 1 0 " Beeta " 0 1 9 0 19 11 0 1 ' strip
+write_map "$work/duel.map" "2 1 1 6 1 " '" Alfa " 3 4 12 0 10 11 1 0 " Beeta " 5 1 9 0 19 11 0 1 ' duel_strip
+write_map "$work/ihminen.map" "2 1 1 6 1 " '" Alfa " 3 4 12 0 10 11 1 0 " Beeta " 0 1 9 0 19 11 0 1 ' duel_strip
 write_map "$work/saaret.map" "2 1 1 6 1 " '" Alfa " 6 4 12 0 5 5 1 0 " Beeta " 6 1 9 0 35 20 0 1 ' islands
 head -c 200 "$work/duel.map" >"$work/rikki.map"
 cd "$work"

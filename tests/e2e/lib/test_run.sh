@@ -1,35 +1,41 @@
-# Test runs of computer players: a map for them and the way to start one.
+# Test runs of computer players: maps for them and the way to start one.
 #
 # write_duel_map FILE: two strength-6 players, "Alfa" and "Beeta", on a
 # strip of land on rows 10-12: slot 1 on columns 10-14 with its base at
 # (10, 11), slot 2 on 15-19 with its base at (19, 11). Their games are short
 # and end with a surrender.
 
-# The stored byte of the squares (x, y) and (x + 1, y).
-duel_grid_byte() {
-  local x=$1 y=$2 a=0 b=0
-  if ((y >= 10 && y <= 12)); then
-    ((x >= 10 && x <= 14)) && a=1
-    ((x >= 15 && x <= 19)) && a=2
-    ((x + 1 >= 10 && x + 1 <= 14)) && b=1
-    ((x + 1 >= 15 && x + 1 <= 19)) && b=2
-  fi
-  local v=$((a * 16 + b))
-  ((v == 0)) && v=8
-  ((v == 32)) && v=136
-  printf "\\$(printf '%03o' "$v")"
+# write_map FILE HEADER PLAYERS OWNER: a map of unconquered land, the
+# function OWNER x y setting owner to the slot of square (x, y), 0 for
+# water.
+write_map() {
+  local file=$1 header=$2 players=$3 owner_of=$4 x y a v owner
+  {
+    printf '%s\r\n%s\r\n' "$header" "$players"
+    for ((y = 4; y <= 24; y++)); do
+      for ((x = 1; x <= 39; x += 2)); do
+        "$owner_of" "$x" "$y"
+        a=$owner
+        "$owner_of" $((x + 1)) "$y"
+        v=$((a * 16 + owner))
+        # The stored forms of the bytes that would read as water and a blank.
+        ((v == 0)) && v=8
+        ((v == 32)) && v=136
+        printf "\\$(printf '%03o' "$v")"
+      done
+    done
+    printf '\r\n'
+  } >"$file"
+}
+
+# The duel's strip: slot 1 on columns 10-14, slot 2 on 15-19, rows 10-12.
+duel_strip() {
+  owner=0
+  (($2 < 10 || $2 > 12 || $1 < 10 || $1 > 19)) || owner=$(($1 <= 14 ? 1 : 2))
 }
 
 write_duel_map() {
-  local x y
-  {
-    printf '2 1 1 6 1 \r\n'
-    printf '" Alfa " 6 4 12 0 10 11 1 0 " Beeta " 6 1 9 0 19 11 0 1 \r\n'
-    for ((y = 4; y <= 24; y++)); do
-      for ((x = 1; x <= 39; x += 2)); do duel_grid_byte "$x" "$y"; done
-    done
-    printf '\r\n'
-  } >"$1"
+  write_map "$1" "2 1 1 6 1 " '" Alfa " 6 4 12 0 10 11 1 0 " Beeta " 6 1 9 0 19 11 0 1 ' duel_strip
   [[ $(wc -c <"$1") -eq $((12 + 58 + 420 + 2)) ]] || e2e_fail "$1 was not written whole"
 }
 
