@@ -441,6 +441,17 @@ TEST(TerminalScreen, RowsRunOnWithoutAMoveWhereTheMarginsWrapAfterTheLastColumn)
     }
 }
 
+// Terminal columns from..to (0-based) of a row of the wide drawing.
+std::string wide_row(const Screen& screen, int y, int from_cell, int to_cell) {
+    std::string out;
+    for (int x = from_cell; x <= to_cell; ++x) {
+        WideGlyph g = wide_glyph(screen, MODE_40, x, y);
+        cp437::append_utf8(out, g.left);
+        cp437::append_utf8(out, g.right);
+    }
+    return out;
+}
+
 TEST(TerminalScreen, ALoneGlyphFillsItsCellAsItsShapeAsks) {
     struct Case {
         uint8_t character;
@@ -462,11 +473,7 @@ TEST(TerminalScreen, ALoneGlyphFillsItsCellAsItsShapeAsks) {
     for (const Case& c : cases) {
         fill(screen, ' ', 0x07);
         screen[10][20] = {c.character, 0x07};
-        WideGlyph g = wide_glyph(screen, MODE_40, 20, 10);
-        std::string got;
-        cp437::append_utf8(got, g.left);
-        cp437::append_utf8(got, g.right);
-        EXPECT_EQ(got, c.columns) << int(c.character);
+        EXPECT_EQ(wide_row(screen, 10, 20, 20), c.columns) << int(c.character);
     }
 }
 
@@ -480,17 +487,6 @@ void paint(Screen& screen, int x0, int y0, std::initializer_list<const char*> ro
             if (cells[i] != U'.') screen[y][x0 + static_cast<int>(i)] = {static_cast<uint8_t>(cp437::code_of(cells[i])), attribute};
         ++y;
     }
-}
-
-// Terminal columns from..to (0-based) of a row of the wide drawing.
-std::string wide_row(const Screen& screen, int y, int from_cell, int to_cell) {
-    std::string out;
-    for (int x = from_cell; x <= to_cell; ++x) {
-        WideGlyph g = wide_glyph(screen, MODE_40, x, y);
-        cp437::append_utf8(out, g.left);
-        cp437::append_utf8(out, g.right);
-    }
-    return out;
 }
 
 TEST(TerminalScreen, FramesCloseOnTheOutsideOfTheirCellsOnBothSides) {
