@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/tmux.sh"
 # tmux key (or "-l TEXT" for literal text, "-H BYTES" for raw bytes) | codes
 KEYS=(
   "F1|0 59" "F3|0 61" "F4|0 62" "F10|0 68" "S-F1|0 84"
-  "F2|0 60" "F5|0 63" "F6|0 64" "F7|0 65" "F8|0 66" "F9|0 67"
+  "F2|0 60" "F5|0 63" "F6|0 64" "F7|0 65" "F8|0 66" "F9|0 67" "F12|0 134"
   "Up|0 72" "Down|0 80" "Left|0 75" "Right|0 77"
   "Home|0 71" "End|0 79" "PPage|0 73" "NPage|0 81" "IC|0 82" "DC|0 83"
   "C-Left|0 115" "C-Right|0 116" "C-Home|0 119" "C-End|0 117" "C-Up|0 141" "C-Down|0 145"
