@@ -4,18 +4,16 @@
 // cell by cell, what the headless console shows for the same keys and seed,
 // and the saved map is byte for byte the one the headless game saves.
 //   node --experimental-websocket game_session.mjs SITE KEPPU_HEADLESS
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Browser, serve } from './lib/browser.mjs';
+import { runPageTest } from './lib/page_test.mjs';
 import { MENU_BAR, START, Player, differences, fail, headlessScreen, screenText, startMessages } from './lib/session.mjs';
 
 const [site, headless] = process.argv.slice(2).map((p) => resolve(p));
 const SEED = 1;
 const NAME = 'voitto';
 
-const server = await serve(site);
-const browser = await Browser.launch();
 const work = mkdtempSync(join(tmpdir(), 'keppu-web-game-'));
 let stops = 0;
 
@@ -29,7 +27,7 @@ async function same(player, cwd, what) {
   ++stops;
 }
 
-try {
+await runPageTest(site, [work], async (browser, server) => {
   const page = await browser.newPage();
   await page.goto(server.url + '?siemen=' + SEED);
   let player = new Player(page);
@@ -84,10 +82,4 @@ try {
   const loaded = await player.screen();
   if (light(loaded) !== light(attacked)) fail('the loaded board is not the saved one:\n' + screenText(loaded));
   console.log(`ok: a game, a save, a reload and a load, the page equal to the headless console at ${stops} stops`);
-} catch (error) {
-  fail(error.stack || String(error));
-} finally {
-  await browser.close();
-  server.close();
-  rmSync(work, { recursive: true, force: true });
-}
+});

@@ -4,7 +4,7 @@
 // (█▓▒░ in four colours, then ┌─┐ ╔═╗ ╞╪╡ in light grey).
 //   node glyph_shapes.mjs SITE
 import { resolve } from 'node:path';
-import { Browser, serve } from './lib/browser.mjs';
+import { runPageTest } from './lib/page_test.mjs';
 import { fail } from './lib/session.mjs';
 
 const site = resolve(process.argv[2]);
@@ -12,9 +12,7 @@ const ROW = 2;
 const BROWN = [0xaa, 0x55, 0x00];
 const GREY = [0xaa, 0xaa, 0xaa];
 
-const server = await serve(site);
-const browser = await Browser.launch();
-try {
+await runPageTest(site, [], async (browser, server) => {
   const page = await browser.newPage();
   await page.goto(server.url + '?ohjelma=keyecho');
   await page.waitFor('window.keppu && keppu.idle() && keppu.screen().rows[1].includes("╞╪╡")', 'the sample row');
@@ -87,9 +85,4 @@ try {
   if (runs(rowsAt(cross, 0)).length !== 2 || runs(rowsAt(cross, w - 1)).length !== 2)
     fail('╪ does not reach both side edges with two lines');
   console.log('ok: █ ▓ ┌─┐ ╔═ ╪ are shapes that meet their neighbours edge to edge');
-} catch (error) {
-  fail(error.stack || String(error));
-} finally {
-  await browser.close();
-  server.close();
-}
+});

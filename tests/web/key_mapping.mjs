@@ -3,7 +3,7 @@
 // the browser), and none of them does what the browser would do with it.
 //   node key_mapping.mjs SITE
 import { resolve } from 'node:path';
-import { Browser, serve } from './lib/browser.mjs';
+import { runPageTest } from './lib/page_test.mjs';
 import { press } from './lib/keys.mjs';
 import { fail } from './lib/session.mjs';
 
@@ -26,9 +26,7 @@ const KEYS = [
 const LOG_TOP = 5;
 const LOG_ROWS = 21;
 
-const server = await serve(site);
-const browser = await Browser.launch();
-try {
+await runPageTest(site, [], async (browser, server) => {
   const page = await browser.newPage();
   await page.goto(server.url + '?ohjelma=keyecho');
   await page.waitFor('window.keppu && keppu.idle() && keppu.screen().rows[0].includes("keyecho")', 'the key echo');
@@ -52,9 +50,4 @@ try {
   if (notKept.length) fail('the browser may act on: ' + notKept.join(', '));
   if ((await page.eval('keppu.state()')) !== 'running') fail('the page did not keep running');
   console.log(`ok: ${KEYS.length} keys reach the program as in the terminal, each kept from the browser`);
-} catch (error) {
-  fail(error.stack || String(error));
-} finally {
-  await browser.close();
-  server.close();
-}
+});

@@ -3,10 +3,10 @@
 // program and the page says so, with a button that starts it again; a fault
 // inside the game's run shows its message instead of a frozen canvas.
 //   node leaving.mjs SITE KEPPU_HEADLESS
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Browser, serve } from './lib/browser.mjs';
+import { runPageTest } from './lib/page_test.mjs';
 import { press } from './lib/keys.mjs';
 import { MENU_BAR, START, Player, differences, fail, headlessScreen, screenText, startMessages } from './lib/session.mjs';
 
@@ -14,10 +14,8 @@ const [site, headless] = process.argv.slice(2).map((p) => resolve(p));
 const down = (n) => Array(n).fill('Down');
 const notice = 'document.getElementById("notice")';
 
-const server = await serve(site);
-const browser = await Browser.launch();
 const empty = mkdtempSync(join(tmpdir(), 'keppu-web-leaving-'));
-try {
+await runPageTest(site, [empty], async (browser, server) => {
   const page = await browser.newPage();
   await page.goto(server.url + '?siemen=1');
   let player = new Player(page);
@@ -60,10 +58,4 @@ try {
   if (!fault.includes('piirto rikki') || !fault.includes('virhe')) fail('the fault was shown as: ' + fault);
   if (!(await page.eval(`!!${notice}.querySelector("button")`))) fail('no way to start again after the fault');
   console.log('ok: the boss screen in 80 columns, the end with a restart, and a fault shown');
-} catch (error) {
-  fail(error.stack || String(error));
-} finally {
-  await browser.close();
-  server.close();
-  rmSync(empty, { recursive: true, force: true });
-}
+});

@@ -5,10 +5,10 @@
 // is refused.
 //   node map_transfer.mjs SITE KEPPU_HEADLESS
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Browser, serve } from './lib/browser.mjs';
+import { runPageTest } from './lib/page_test.mjs';
 import { MENU_BAR, Player, differences, fail, headlessScreen, screenText, startMessages } from './lib/session.mjs';
 
 const [site, headless] = process.argv.slice(2).map((p) => resolve(p));
@@ -29,9 +29,7 @@ async function waitForFile(path) {
   if (!existsSync(path)) fail('nothing was downloaded to ' + path);
 }
 
-const server = await serve(site);
-const browser = await Browser.launch();
-try {
+await runPageTest(site, [work], async (browser, server) => {
   const made = makeMap(join(work, 'made'));
   const original = readFileSync(made);
   const tooLong = join(work, 'liianpitka.map');
@@ -76,10 +74,4 @@ try {
   const random = headlessScreen(headless, 3, player.played, empty);
   if (differences(shown, random).length === 0) fail('the start map is the random one of the seed');
   console.log('ok: a map uploaded, downloaded byte for byte, and loaded at start as logo1.map');
-} catch (error) {
-  fail(error.stack || String(error));
-} finally {
-  await browser.close();
-  server.close();
-  rmSync(work, { recursive: true, force: true });
-}
+});

@@ -5,7 +5,7 @@
 // off the unusable key schedules nothing.
 //   node sound.mjs SITE
 import { resolve } from 'node:path';
-import { Browser, serve } from './lib/browser.mjs';
+import { runPageTest } from './lib/page_test.mjs';
 import { MENU_BAR, Player, fail, startMessages } from './lib/session.mjs';
 
 const site = resolve(process.argv[2]);
@@ -21,9 +21,7 @@ function sirenTones() {
   return tones;
 }
 
-const server = await serve(site);
-const browser = await Browser.launch();
-try {
+await runPageTest(site, [], async (browser, server) => {
   const page = await browser.newPage();
   await page.goto(server.url + '?siemen=1');
   const player = new Player(page);
@@ -77,9 +75,4 @@ try {
   const after = (await page.eval('keppu.tones()')).length;
   if (after !== quiet) fail(`with the sound off the key still scheduled ${after - quiet} changes`);
   console.log(`ok: the siren's ${want.length} tones 1 ms apart on the audio clock, ${(lead * 1000).toFixed(1)} ms ahead, the miss's two tones; none with the sound off`);
-} catch (error) {
-  fail(error.stack || String(error));
-} finally {
-  await browser.close();
-  server.close();
-}
+});

@@ -2,10 +2,10 @@
 // after game without a pause the page still paints and takes keys, and an
 // Esc is answered at once.
 //   node test_run.mjs SITE
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Browser, serve } from './lib/browser.mjs';
+import { runPageTest } from './lib/page_test.mjs';
 import { press, type } from './lib/keys.mjs';
 import { MENU_BAR, Player, fail, startMessages } from './lib/session.mjs';
 
@@ -28,10 +28,8 @@ function duelMap() {
   return Buffer.from(bytes);
 }
 
-const server = await serve(site);
-const browser = await Browser.launch();
 const work = mkdtempSync(join(tmpdir(), 'keppu-web-run-'));
-try {
+await runPageTest(site, [work], async (browser, server) => {
   writeFileSync(join(work, 'duel.map'), duelMap());
   const page = await browser.newPage();
   await page.goto(server.url + '?siemen=5');
@@ -68,10 +66,4 @@ try {
   await press(page, 'k');
   await player.idle(MENU_BAR);
   console.log(`ok: a test run plays on in the page and answers Esc in ${answered} ms`);
-} catch (error) {
-  fail(error.stack || String(error));
-} finally {
-  await browser.close();
-  server.close();
-  rmSync(work, { recursive: true, force: true });
-}
+});

@@ -1,0 +1,20 @@
+// The frame of one browser test: the site served, Chromium started, the
+// test run with both, and then the browser, the server and the test's
+// folders gone. A fault thrown by the test fails it with its stack.
+import { rmSync } from 'node:fs';
+import { Browser, serve } from './browser.mjs';
+import { fail } from './session.mjs';
+
+export async function runPageTest(site, folders, test) {
+  const server = await serve(site);
+  const browser = await Browser.launch();
+  try {
+    await test(browser, server);
+  } catch (error) {
+    fail(error.stack || String(error));
+  } finally {
+    await browser.close();
+    server.close();
+    for (const folder of folders) rmSync(folder, { recursive: true, force: true });
+  }
+}
