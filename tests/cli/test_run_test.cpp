@@ -22,13 +22,6 @@
 
 namespace {
 
-void write_file(const char* name, const std::string& bytes) {
-    FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 // A random map of four computer players of different strengths, so that
 // the seed decides who wins.
 void write_four_player_map(const char* name, int human_slot = 0) {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,16 +42,6 @@ protected:
         headless::start();
     }
 
-    static void write_file(const std::string& name, const std::string& contents) {
-        std::ofstream out(name, std::ios::binary);
-        out << contents;
-    }
-    static std::string file_text(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // A one-player map whose player is called `player_name`, its land the
     // first two squares of row 4.
     static void write_map(const std::string& file, const std::string& player_name) {
@@ -271,7 +260,7 @@ TEST_F(MapCatalogueTest, SavingNamesTheFileAndAnswersOk) {
         save_map_action(buffer);
         EXPECT_EQ(ok_row, "\u2551 OK \u2551") << c.typed;
         EXPECT_STREQ(buffer, c.typed);
-        EXPECT_EQ(file_text(c.file), "0 1 1 6 1 \r\n\r\n" + std::string(420, '\x08') + "\r\n") << c.typed;
+        EXPECT_EQ(read_file(c.file), "0 1 1 6 1 \r\n\r\n" + std::string(420, '\x08') + "\r\n") << c.typed;
     }
 }
 
@@ -307,7 +296,7 @@ TEST_F(MapCatalogueTest, ADeclinedOverwriteLeavesTheFileAsItWas) {
         save_map_action(buffer);
         EXPECT_NE(question.find("Talletetaanko tiedoston"), std::string::npos) << question;
         EXPECT_NE(question.find("keep.map p\u00e4\u00e4lle (k/e)"), std::string::npos) << question;
-        EXPECT_EQ(file_text("keep.map") == "old contents\n", !c.written) << "answer " << c.answer;
+        EXPECT_EQ(read_file("keep.map") == "old contents\n", !c.written) << "answer " << c.answer;
         EXPECT_TRUE(headless::script_empty());
     }
 }

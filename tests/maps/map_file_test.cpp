@@ -10,8 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,15 +36,6 @@ protected:
     void SetUp() override {
         reset_program_state();
         headless::start();
-    }
-
-    static void write_file(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-
-    static std::string read_file(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     static std::vector<std::string> directory() {
@@ -660,7 +649,7 @@ TEST(SavedGames, EveryMomentOfAComputerGameSavesToAFileThatLoads) {
             const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
             ASSERT_EQ(parse_map_file(data, bytes.size(), map), 1)
                 << "seed " << seed << ", header " << bytes.substr(0, bytes.find('\r'));
-            std::ofstream("moment.map", std::ios::binary) << bytes;
+            write_file("moment.map", bytes);
             reset_program_state();
             headless::start();
             ASSERT_EQ(load_map("moment.map"), 1) << "seed " << seed;

@@ -257,13 +257,7 @@ TEST_F(GameLoopTest, TwoHumansPlayAWholeGameToItsEnd) {
 TEST_F(GameLoopTest, AFinishedTestGameGoesOnWithTheNextUntilTheMapIsGone) {
     ScratchFolder folder;
     two_players();
-    {
-        const std::string bytes = map_file_bytes();
-        FILE* f = std::fopen("kierto.map", "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    write_file("kierto.map", map_file_bytes());
     game.test_run_active = 1;
     std::snprintf(game.test_map_name, sizeof game.test_map_name, "kierto");
     game.round_number = 3;
