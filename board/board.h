@@ -152,6 +152,8 @@ int count_diagonal(int x, int y, int who, int any_state);
 void count_square_won(int from, int to);
 
 void remove_player_slot(int p);
+// Exchanges two slots: their records, alliances, squares and computer's
+// values, and the turn when one of them is to move.
 void swap_player_slots(int a, int b);
 void reset_game_state();
 

@@ -133,10 +133,6 @@ bool choose_number(int row) {
         return false;
     }
     swap_player_slots(exchange_row, row);
-    // The player to move keeps the turn under the new number, and with it
-    // any base taken in it.
-    if (game.current_player == exchange_row) game.current_player = static_cast<int16_t>(row);
-    else if (game.current_player == row) game.current_player = exchange_row;
     exchange_row = 0;
     refresh_player_table();
     draw_status_panel();

@@ -194,7 +194,9 @@ TEST_F(BoardTest, SwappingSlotsExchangesEverythingAndTheirSquares) {
     land(30, 20, 4, 0);
     land(1, 4, 1, 0);
     set_ai_value(10, 10, 2, 9);
+    game.current_player = 2;
     swap_player_slots(2, 4);
+    EXPECT_EQ(game.current_player, 4) << "the turn goes with the player";
     EXPECT_STREQ(player[2].name, "Nelja");
     EXPECT_STREQ(player[4].name, "Kaksi");
     EXPECT_EQ(player[2].player_type, 6);
