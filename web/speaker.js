@@ -10,7 +10,7 @@ const SUSPEND_AFTER_MS = 2000;
 function makeSpeaker() {
   return {
     context: null, oscillator: null, gain: null, latencyMs: 20,
-    anchor: 0, sounding: false, quietTimer: 0, log: [],
+    anchor: 0, sounding: false, quietAt: 0, quietTimer: 0, log: [],
 
     // Browsers let a page sound only after a key or a click.
     unlock() {
@@ -39,20 +39,27 @@ function makeSpeaker() {
       const c = this.context;
       if (!c) return;
       if (c.state === 'suspended') c.resume();
-      if (!this.sounding) {
-        // A sound starts from quiet: the program's clock is tied afresh to
-        // the audio clock, so that drift between them never adds up.
-        this.anchor = c.currentTime - atMs / 1000;
+      // The audio clock moves on while the page runs: one reading of it
+      // for all that follows.
+      const now = c.currentTime;
+      if (!this.sounding && now >= this.quietAt) {
+        // A sound starts from quiet (the last silence has sounded): the
+        // program's clock is tied afresh to the audio clock, so that drift
+        // between them never adds up. A tone right after a silence that is
+        // still to come keeps the silence's tie, and its time.
+        this.anchor = now - atMs / 1000;
       }
-      const at = Math.max(c.currentTime, this.anchor + (atMs + this.latencyMs) / 1000);
+      // A change the audio clock has already passed sounds at once.
+      const at = Math.max(now, this.anchor + (atMs + this.latencyMs) / 1000);
       if (hz > 0) {
         this.oscillator.frequency.setValueAtTime(hz, at);
         this.gain.gain.setValueAtTime(AMPLITUDE, at);
       } else {
         this.gain.gain.setValueAtTime(0, at);
+        this.quietAt = at;
       }
       this.sounding = hz > 0;
-      this.log.push({ hz: hz, atMs: atMs, audioTime: at, audioNow: c.currentTime, realMs: performance.now() });
+      this.log.push({ hz: hz, atMs: atMs, audioTime: at, audioNow: now, realMs: performance.now() });
       if (this.log.length > 4000) this.log.shift();
       this.quietLater();
     },

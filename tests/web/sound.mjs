@@ -21,6 +21,25 @@ function sirenTones() {
   return tones;
 }
 
+// Each change of a sound sounds on the audio clock at its time from the
+// sound's first change, by the program's clock: changes asked 1 ms apart
+// sound 1 ms apart. Only a change that the audio clock had already passed
+// when the page asked for it (the page was held up longer than the latency)
+// sounds at once instead, at the audio time of the asking. Returns how many
+// changes did.
+function checkTimes(log, what) {
+  let late = 0;
+  for (let i = 1; i < log.length; ++i) {
+    const due = log[0].audioTime + (log[i].atMs - log[0].atMs) / 1000;
+    const want = Math.max(due, log[i].audioNow);
+    if (due < log[i].audioNow) ++late;
+    if (Math.abs(log[i].audioTime - want) > 1e-6)
+      fail(`${what}'s change ${i} sounds at ${((log[i].audioTime - log[0].audioTime) * 1000).toFixed(3)} ms, ` +
+           `not ${((want - log[0].audioTime) * 1000).toFixed(3)} ms from its start`);
+  }
+  return late;
+}
+
 await runPageTest(site, [], async (browser, server) => {
   const page = await browser.newPage();
   await page.goto(server.url + '?siemen=1');
@@ -38,15 +57,13 @@ await runPageTest(site, [], async (browser, server) => {
   const tones = log.slice(1, -1);
   tones.forEach((t, i) => { if (t.hz !== want[i]) fail(`tone ${i} is ${t.hz} Hz, not ${want[i]}`); });
   if (log[1].atMs !== log[0].atMs) fail('the first tone does not follow the opening silence at once');
-  for (let i = 2; i < log.length; ++i) {
-    const step = log[i].audioTime - log[i - 1].audioTime;
+  for (let i = 2; i < log.length; ++i)
     if (Math.abs(log[i].atMs - log[i - 1].atMs - 1) > 1e-9)
       fail(`change ${i} was asked ${log[i].atMs - log[i - 1].atMs} ms after the one before`);
-    if (Math.abs(step - 0.001) > 1e-6) fail(`change ${i} sounds ${step * 1000} ms after the one before`);
-  }
+  const sirenLate = checkTimes(log, 'the siren');
   // The sound begins the latency after it was asked for.
   const lead = log[0].audioTime - log[0].audioNow;
-  if (Math.abs(lead - LATENCY_S) > 0.0005) fail(`the siren begins ${lead * 1000} ms after it was asked for`);
+  if (Math.abs(lead - LATENCY_S) > 1e-6) fail(`the siren begins ${lead * 1000} ms after it was asked for`);
   const realSpan = log[log.length - 1].realMs - log[0].realMs;
   if (realSpan < 490 || realSpan > 2500) fail(`the siren took ${realSpan} ms of real time`);
 
@@ -60,10 +77,9 @@ await runPageTest(site, [], async (browser, server) => {
   const missWanted = [[0, 0], [250, 0], [100, 150], [0, 500]];
   if (miss.length !== missWanted.length || miss.some((t, i) => t.hz !== missWanted[i][0]))
     fail('the miss sounded ' + JSON.stringify(miss.map((t) => t.hz)));
-  for (let i = 1; i < miss.length; ++i) {
+  for (let i = 1; i < miss.length; ++i)
     if (Math.abs(miss[i].atMs - miss[i - 1].atMs - missWanted[i][1]) > 1e-9) fail(`the miss's change ${i} came ${miss[i].atMs - miss[i - 1].atMs} ms after the one before`);
-    if (Math.abs((miss[i].audioTime - miss[i - 1].audioTime) * 1000 - missWanted[i][1]) > 0.001) fail(`the miss's change ${i} sounds out of time`);
-  }
+  const missLate = checkTimes(miss, "the miss");
 
   // Ääniefektit off: Asetukset, the fourth item; back to the game.
   await player.key('Esc', MENU_BAR);
@@ -74,5 +90,6 @@ await runPageTest(site, [], async (browser, server) => {
   await player.key('Home');
   const after = (await page.eval('keppu.tones()')).length;
   if (after !== quiet) fail(`with the sound off the key still scheduled ${after - quiet} changes`);
-  console.log(`ok: the siren's ${want.length} tones 1 ms apart on the audio clock, ${(lead * 1000).toFixed(1)} ms ahead, the miss's two tones; none with the sound off`);
+  console.log(`ok: the siren's ${want.length} tones 1 ms apart on the audio clock, ${(lead * 1000).toFixed(1)} ms ahead, ` +
+              `the miss's two tones; none with the sound off (changes asked too late to keep their time: ${sirenLate + missLate})`);
 });
