@@ -200,27 +200,6 @@ double cpu_seconds(pid_t pid) {
 
 // --- what the program does while it waits ---------------------------------
 
-long voluntary_switches(pid_t pid) {
-    // Every sleep that ends is one: the wakeups of all threads.
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
-    DIR* d = opendir(path);
-    if (!d) return -1;
-    long total = 0;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        std::string status = std::string(path) + "/" + e->d_name + "/status";
-        FILE* f = std::fopen(status.c_str(), "r");
-        if (!f) continue;
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0) total += std::atol(line + 24);
-        std::fclose(f);
-    }
-    closedir(d);
-    return total;
-}
-
 std::vector<pid_t> threads_of(pid_t pid) {
     std::vector<pid_t> tids;
     char path[64];
@@ -231,6 +210,24 @@ std::vector<pid_t> threads_of(pid_t pid) {
         if (e->d_name[0] != '.') tids.push_back(static_cast<pid_t>(std::atoi(e->d_name)));
     closedir(d);
     return tids;
+}
+
+long voluntary_switches(pid_t pid) {
+    // Every sleep that ends is one: the wakeups of all threads.
+    std::vector<pid_t> tids = threads_of(pid);
+    if (tids.empty()) return -1;
+    long total = 0;
+    for (pid_t tid : tids) {
+        char status[96];
+        std::snprintf(status, sizeof status, "/proc/%d/task/%d/status", static_cast<int>(pid), static_cast<int>(tid));
+        FILE* f = std::fopen(status, "r");
+        if (!f) continue;
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0) total += std::atol(line + 24);
+        std::fclose(f);
+    }
+    return total;
 }
 
 void on_alarm(int) {}
