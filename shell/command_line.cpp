@@ -1,10 +1,10 @@
 #include "shell/command_line.h"
 
-#include "shell/test_mode.h"
-
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "shell/test_mode.h"
 
 namespace {
 

@@ -47,9 +47,9 @@
 
 #include "console/terminal.h"
 #include "tools/support/terminal_model.h"
+#include "tui/clock.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
-#include "tui/clock.h"
 #include "tui/random.h"
 #include "tui/speaker.h"
 
