@@ -487,8 +487,7 @@ void leave_at_exit() { leave_terminal(); }
 // A terminal without cursor addressing would get a stream of escape codes
 // it cannot follow. Without a description (TERM unset or unknown) the
 // built-in xterm sequences serve instead.
-bool can_place_cursor(bool described) {
-    const char* type = std::getenv("TERM");
+bool can_place_cursor(bool described, const char* type) {
     if (type && std::strcmp(type, "dumb") == 0) return false;
     return !described || terminfo_string("cup") != nullptr;
 }
@@ -501,8 +500,8 @@ void t_start() {
     }
     term.start_ns = monotonic_ns();
     tcgetattr(STDIN_FILENO, &term.saved);
-    if (!can_place_cursor(read_capabilities())) {
-        const char* type = std::getenv("TERM");
+    const char* type = std::getenv("TERM");
+    if (!can_place_cursor(read_capabilities(), type)) {
         std::fprintf(stderr, "keppu: this terminal (TERM=%s) cannot place the cursor; start the game in one that can, such as xterm.\n", type ? type : "");
         std::exit(1);
     }
