@@ -90,6 +90,17 @@ await runPageTest(site, [], async (browser, server) => {
   await player.key('Home');
   const after = (await page.eval('keppu.tones()')).length;
   if (after !== quiet) fail(`with the sound off the key still scheduled ${after - quiet} changes`);
+
+  // And on again: the same key sounds the whole siren once more.
+  await player.key('Esc', MENU_BAR);
+  // The pull-down opens on the item chosen last.
+  await player.keys(['Right', 'Enter', 'Enter'], 'Ääniefektit    ■');
+  await player.keys(['Esc', 'Left', 'Enter', 'Enter'], MOVE_BAR);
+  const loud = (await page.eval('keppu.tones()')).length;
+  await player.key('z');
+  const again = (await page.eval('keppu.tones()')).slice(loud);
+  if (again.length !== want.length + 2 || again.slice(1, -1).some((t, i) => t.hz !== want[i]))
+    fail(`with the sound on again the key scheduled ${again.length} changes, not the siren's ${want.length + 2}`);
   console.log(`ok: the siren's ${want.length} tones 1 ms apart on the audio clock, ${(lead * 1000).toFixed(1)} ms ahead, ` +
-              `the miss's two tones; none with the sound off (changes asked too late to keep their time: ${sirenLate + missLate})`);
+              `the miss's two tones; none with the sound off, all again once it is on (changes asked too late to keep their time: ${sirenLate + missLate})`);
 });
