@@ -7,7 +7,8 @@
 const params = new URLSearchParams(location.search);
 const PROGRAM = params.get('ohjelma') === 'keyecho' ? 'keyecho.js' : 'keppu.js';
 
-const screen = makeScreenCanvas(document.getElementById('screen'));
+const canvas = document.getElementById('screen');
+const screen = makeScreenCanvas(canvas);
 const speaker = makeSpeaker();
 const mapsPanel = makeMapsPanel();
 const notice = document.getElementById('notice');
@@ -74,8 +75,6 @@ function present(heap, cells, rowStride, columns, cursorX, cursorY, cursorVisibl
     if (timing.keyToFrameMs.length > 1000) timing.keyToFrameMs.shift();
   }
 }
-
-const canvas = document.getElementById('screen');
 
 function warningBell() {
   if (speaker.available()) return;
