@@ -58,7 +58,7 @@ function makeMapsPanel() {
       let text = done.length ? 'Tuotu: ' + done.join(', ') + '.' : '';
       if (refused.length)
         text += (text ? ' ' : '') + 'Ei tuotu (nimessä enintään 8 merkkiä ja pääte .map): ' + refused.join(', ') + '.';
-      this.status.textContent = text;
+      this.say(text);
       Module.keppuMaps.persist();
       this.refresh();
     },
