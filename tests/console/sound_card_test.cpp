@@ -25,6 +25,37 @@ using Clock = std::chrono::steady_clock;
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+double ms_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// A tone's stamp, taken inside the call, lies between the clock readings
+// just before and just after it: a loaded machine may hold the test up on
+// either side, but never moves the stamp out of them.
+struct CallTime {
+    Clock::time_point before, after;
+};
+
+CallTime timed_tone(int hz) {
+    CallTime t{Clock::now(), {}};
+    sound_card_tone(hz);
+    t.after = Clock::now();
+    return t;
+}
+
+// The time from one call's stamp to a later one's lies in [shortest, longest].
+struct Span {
+    double shortest, longest;
+};
+
+Span span(const CallTime& from, const CallTime& to) {
+    return {ms_between(from.after, to.before), ms_between(from.before, to.after)};
+}
+
+// A change takes effect at the wave's next edge: up to half a period of the
+// tone sounding when it was asked.
+double half_period_ms(int hz) { return 1000.0 / (2.0 * hz); }
+
 class SoundCardTest : public ::testing::Test {
 protected:
     std::string dir, config, wav;
@@ -84,14 +115,11 @@ TEST_F(SoundCardTest, TheMissPlayedThroughAlsaIsRecordedWithItsLengths) {
     start_and_wait_for_the_device();
     ASSERT_TRUE(sound_card_available());
 
-    auto t0 = Clock::now();
-    sound_card_tone(250);
+    CallTime high = timed_tone(250);
     sleep_ms(150);
-    auto t1 = Clock::now();
-    sound_card_tone(100);
+    CallTime low = timed_tone(100);
     sleep_ms(500);
-    auto t2 = Clock::now();
-    sound_card_tone(0);
+    CallTime quiet = timed_tone(0);
     sleep_ms(150);  // the tail of silence, then the card stops
     sound_card_stop();
     int rate = sound_card_rate();
@@ -102,14 +130,20 @@ TEST_F(SoundCardTest, TheMissPlayedThroughAlsaIsRecordedWithItsLengths) {
     EXPECT_EQ(file_rate, rate);
     std::vector<Segment> tones = steady_tones(samples, rate);
     ASSERT_EQ(tones.size(), 2u);
-    double first_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    double second_ms = std::chrono::duration<double, std::milli>(t2 - t1).count();
     // Each tone lasts as long as the caller kept it: the calls' own times,
-    // not the nominal 150 and 500 ms, which a loaded machine's sleeps overrun.
+    // not the nominal 150 and 500 ms, which a loaded machine's sleeps
+    // overrun. The first begins at its call (from silence a tone starts at
+    // once) and gives way at the edge after the second's; the second begins
+    // there and ends at its own edge after the silence's call. Rounding to
+    // whole samples moves each end by less than a sample.
+    double sample_ms = 1000.0 / rate;
+    Span first = span(high, low), second = span(low, quiet);
     EXPECT_NEAR(tones[0].hz, 250, 5);
-    EXPECT_NEAR(tones[0].length_ms, first_ms, 3);
+    EXPECT_GE(tones[0].length_ms, first.shortest - 2 * sample_ms);
+    EXPECT_LE(tones[0].length_ms, first.longest + half_period_ms(250) + 2 * sample_ms);
     EXPECT_NEAR(tones[1].hz, 100, 2);
-    EXPECT_NEAR(tones[1].length_ms, second_ms, second_ms * 0.02);
+    EXPECT_GE(tones[1].length_ms, second.shortest - half_period_ms(250) - 2 * sample_ms);
+    EXPECT_LE(tones[1].length_ms, second.longest + half_period_ms(100) + 2 * sample_ms);
     // The stream starts when the thread wakes for the tone; the tone comes
     // the fixed latency later.
     EXPECT_LT(sound_card_last_start_delay_us(), 30'000);
@@ -124,8 +158,9 @@ TEST_F(SoundCardTest, ASweepOfMillisecondStepsIsRecordedAsASweep) {
     use_file_device();
     start_and_wait_for_the_device();
     ASSERT_TRUE(sound_card_available());
-    auto t0 = Clock::now();
-    for (int f = 250; f < 500; f += 4) {
+    CallTime first = timed_tone(250);
+    sleep_ms(1);
+    for (int f = 254; f < 500; f += 4) {
         sound_card_tone(f);
         sleep_ms(1);
     }
@@ -133,15 +168,19 @@ TEST_F(SoundCardTest, ASweepOfMillisecondStepsIsRecordedAsASweep) {
         sound_card_tone(f);
         sleep_ms(1);
     }
-    sound_card_tone(0);
-    double length = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    CallTime last = timed_tone(0);
     sleep_ms(100);
     sound_card_stop();
     std::vector<int16_t> samples;
     int rate = 0;
     ASSERT_TRUE(read_wav_file(wav.c_str(), samples, rate));
     double start = first_sound_ms(samples, rate), end = end_of_sound_ms(samples, rate);
-    EXPECT_NEAR(end - start, length, 3);
+    // From the first call to the silence's, which ends the sweep at the
+    // next edge: at most half a period of its lowest tone later.
+    Span length = span(first, last);
+    double sample_ms = 1000.0 / rate;
+    EXPECT_GE(end - start, length.shortest - 2 * sample_ms);
+    EXPECT_LE(end - start, length.longest + half_period_ms(250) + 2 * sample_ms);
     std::vector<double> f = frequency_by_window(samples, rate, start, end, 8);
     ASSERT_GT(f.size(), 10u);
     size_t top = 0;
