@@ -9,10 +9,6 @@ keppu=$1
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/test_run.sh"
 
-E2E_DIR=$(mktemp -d)
-E2E_OWN_DIR=$E2E_DIR
-write_duel_map "$E2E_DIR/duel.map"
-
 QUESTION="Paluu valikoihin ? (k/e)"
 # How long after the last answer each press comes: the presses fall at
 # every phase of the turns.
@@ -54,14 +50,7 @@ leave_run() {
   tmux_wait_menu_bar
 }
 
-tmux_start "$keppu"
-# The information messages each wait for a key; keys typed while the first
-# map grows are thrown away, so the pull-down is opened once the menu bar
-# takes keys.
-tmux_pass_information
-tmux_wait_menu_bar 60
-tmux_keys Enter
-tmux_wait_for "Piirrä kartta"
+start_at_duel_pull_down "$keppu"
 
 # Toiminta, Testaus, Testiajo, Aloita uusi, the map "duel"; the computers'
 # delay is 100 ms at first.

@@ -6,19 +6,7 @@ keppu=$1
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/test_run.sh"
 
-E2E_DIR=$(mktemp -d)
-E2E_OWN_DIR=$E2E_DIR
-
-write_duel_map "$E2E_DIR/duel.map"
-
-tmux_start "$keppu"
-# The information messages each wait for a key; keys typed while the first
-# map grows are thrown away, so the pull-down is opened once the menu bar
-# takes keys.
-tmux_pass_information
-tmux_wait_menu_bar 60
-tmux_keys Enter
-tmux_wait_for "Piirrä kartta"
+start_at_duel_pull_down "$keppu"
 
 # Asetukset, Konepelin viive: 0 ms; Toiminta, Testaus, Testiajo, Aloita
 # uusi, the map "duel".

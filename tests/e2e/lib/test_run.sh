@@ -39,6 +39,23 @@ write_duel_map() {
   [[ $(wc -c <"$1") -eq $((12 + 58 + 420 + 2)) ]] || e2e_fail "$1 was not written whole"
 }
 
+# start_at_duel_pull_down PROGRAM: the game started in a folder of its own
+# that holds duel.map, through the start-up messages to the open Toiminta
+# pull-down.
+start_at_duel_pull_down() {
+  E2E_DIR=$(mktemp -d)
+  E2E_OWN_DIR=$E2E_DIR
+  write_duel_map "$E2E_DIR/duel.map"
+  tmux_start "$1"
+  # The information messages each wait for a key; keys typed while the
+  # first map grows are thrown away, so the pull-down is opened once the
+  # menu bar takes keys.
+  tmux_pass_information
+  tmux_wait_menu_bar 60
+  tmux_keys Enter
+  tmux_wait_for "Piirrä kartta"
+}
+
 # start_test_run NAME: from the Toiminta pull-down with its first item
 # current: Testaus, Testiajo, Aloita uusi, the map NAME.
 start_test_run() {
