@@ -21,6 +21,7 @@
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "shell/test_mode.h"
+#include "tests/support/leave_computers.h"
 #include "tests/support/scratch_folder.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
@@ -66,16 +67,6 @@ PressRun run;
 // presses fall at every phase of the turns.
 int32_t gap(size_t i) { return static_cast<int32_t>((i * 7919 + 131) % 1777); }
 
-void leave_now() {
-    // Nothing more is typed once the loop is left; until then Esc and "k"
-    // again and again, in case the Esc was lost.
-    headless::key(KEY_ESC);
-    headless::pause(1);
-    headless::key('k');
-    headless::pause(1000);
-    headless::probe(leave_now);
-}
-
 void next_press();
 
 void answer_press(size_t i) {
@@ -89,7 +80,7 @@ void answer_press(size_t i) {
     }
     headless::key('e');
     if (static_cast<int>(run.presses.size()) < run.wanted) next_press();
-    else leave_now();
+    else leave_the_computers();
 }
 
 void next_press() {
@@ -250,7 +241,7 @@ TEST_F(EscDuringComputerPlay, KLeavesAtOnceAndTheRunGoesOnWhenResumed) {
         const uint64_t before = board_hash();
         run = PressRun{};
         headless::pause(60000);
-        leave_now();
+        leave_the_computers();
         EXPECT_EQ(run_game_loop(), CONTROL_MENU) << c.during;
         EXPECT_TRUE(game.test_games_played > games || board_hash() != before) << c.during;
     }
@@ -263,7 +254,7 @@ struct TypingWatch {
     static inline size_t looks = 0;
     static void look() {
         if (game.test_games_played >= 3) {
-            leave_now();
+            leave_the_computers();
             return;
         }
         headless::pause(gap(looks));

@@ -16,6 +16,7 @@
 #include "screens/board_display.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
+#include "tests/support/leave_computers.h"
 #include "tests/support/scratch_folder.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
@@ -376,14 +377,6 @@ TEST_F(MainMenuTest, TestausStartsARunWithItsMessageOrStays) {
     EXPECT_NE(headless::char_at_cell(2, 4), 201) << "the pull-down is closed";
 }
 
-void stop_the_computers() {
-    headless::keys({KEY_ESC});
-    headless::pause(1);
-    headless::keys({'k'});
-    headless::pause(1000);
-    headless::probe(stop_the_computers);
-}
-
 TEST_F(MainMenuTest, EscDuringTheFirstMessageOfAComputersRunAsksAndKLeavesTheGameAtOnce) {
     for (int p = 1; p <= 2; ++p) player[p].player_type = 6;
     ASSERT_EQ(save_map("testi.map"), 1);
@@ -401,7 +394,7 @@ TEST_F(MainMenuTest, EscDuringTheFirstMessageOfAComputersRunAsksAndKLeavesTheGam
     // Should the Esc be lost, the computers would play on: they are
     // stopped a few virtual seconds later.
     headless::pause(5000);
-    headless::probe(stop_the_computers);
+    headless::probe(leave_the_computers);
     EXPECT_EQ(main_menu(), CONTROL_GAME);
     EXPECT_TRUE(asked);
     const int64_t left_at = headless::now_ms();
