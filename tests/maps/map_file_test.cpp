@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -517,6 +518,17 @@ int file_type_of(const char* path, bool follow) {
     return static_cast<int>(info.st_mode & S_IFMT);
 }
 
+// A link to a character device that a save which wrongly replaced it would
+// replace harmlessly: a node of the scratch folder's own, with the null
+// device's numbers, where the test may make one (as root); otherwise
+// /dev/zero, which a process that can write nothing into /dev cannot
+// replace either. Never a link into a /dev the test could write to.
+int link_to_a_device() {
+    if (mknod("device", S_IFCHR | 0666, makedev(1, 3)) == 0) return symlink("device", "abc.map");
+    if (access("/dev", W_OK) == 0) return -1;
+    return symlink("/dev/zero", "abc.map");
+}
+
 TEST_F(MapFileTest, ANameTakenByWhatIsNoRegularFileIsNeverReplaced) {
     const NotAFile cases[] = {
         {"a pipe", [] { return mkfifo("abc.map", 0644); },
@@ -525,7 +537,7 @@ TEST_F(MapFileTest, ANameTakenByWhatIsNoRegularFileIsNeverReplaced) {
          [] { return int(file_type_of("abc.map", false) == S_IFDIR); }},
         {"a link to nothing", [] { return symlink("nowhere.map", "abc.map"); },
          [] { return int(file_type_of("abc.map", false) == S_IFLNK && file_type_of("abc.map", true) == -1); }},
-        {"a link to a device", [] { return symlink("/dev/zero", "abc.map"); },
+        {"a link to a device", link_to_a_device,
          [] { return int(file_type_of("abc.map", false) == S_IFLNK && file_type_of("abc.map", true) == S_IFCHR); }},
         {"a link to a pipe", [] { return mkfifo("pipe", 0644) | symlink("pipe", "abc.map"); },
          [] { return int(file_type_of("abc.map", false) == S_IFLNK && file_type_of("pipe", false) == S_IFIFO); }},
