@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib/tmux.sh"
 nonzero_samples() { od -An -v -t d2 -j 44 "$1" | tr -s ' ' '\n' | grep -c -v -e '^0*$' -e '^$' || true; }
 
 for device in missing file; do
-  E2E_DIR=$(mktemp -d)
+  tmux_new_dir
   if [[ $device == missing ]]; then
     echo 'pcm.!default { type hw; card 63 }' >"$E2E_DIR/asound.conf"
   else
@@ -76,6 +76,5 @@ SCRIPT
     ((n > 20000 && n < 30000)) || e2e_fail "the siren played $n sounding samples"
   fi
   tmux_stop
-  rm -rf "$E2E_DIR"
 done
 echo "ok: the game in a terminal, without and with a sound device"

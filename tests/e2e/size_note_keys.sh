@@ -20,7 +20,7 @@ behind_note() {
 }
 
 # The key codes a program receives: F1 before the note, F4 after it.
-E2E_DIR=$(mktemp -d)
+tmux_new_dir
 tmux_start "$build/keyecho" keys.log
 tmux_wait_for "keyecho"
 tmux_keys F1

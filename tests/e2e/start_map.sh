@@ -50,8 +50,7 @@ write_map() {
 
 new_folder() {
   tmux_stop
-  E2E_DIR=$(mktemp -d)
-  E2E_OWN_DIR=$E2E_DIR
+  tmux_new_dir
 }
 
 # 1. An empty folder: a random map for four players grows after the messages.

@@ -23,7 +23,7 @@ KEYS=(
 
 for term in tmux-256color screen-256color; do
   E2E_TERM=$term
-  E2E_DIR=$(mktemp -d)
+  tmux_new_dir
   log=$E2E_DIR/keys.log
   : >"$log"
   tmux_start "$build/keyecho" "$log"
@@ -47,6 +47,5 @@ for term in tmux-256color screen-256color; do
   tmux_wait_file "$log" $((n + 1))
   [[ $(sed -n "$((n + 1))p" "$log") == 122 ]] || e2e_fail "$term: extra keys: $(tail -n +$((n + 1)) "$log" | tr '\n' ' ')"
   tmux_stop
-  rm -rf "$E2E_DIR"
 done
 echo "ok: ${#KEYS[@]} keys under two terminal types"

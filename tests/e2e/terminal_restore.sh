@@ -16,7 +16,7 @@ ENDINGS=(
 for row in "${ENDINGS[@]}"; do
   how=${row%%|*}
   want_status=${row#*|}
-  E2E_DIR=$(mktemp -d)
+  tmux_new_dir
   # A shell that notes the terminal's modes before and after; its own trap
   # keeps it alive through the Ctrl-C, while the program gets the default.
   cat >"$E2E_DIR/run.sh" <<SCRIPT
@@ -48,6 +48,5 @@ SCRIPT
   flags=$(tmux_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
   [[ $flags == "0 1 0 0" ]] || e2e_fail "$how: alternate screen, cursor, keypad modes are '$flags', not '0 1 0 0'"
   tmux_stop
-  rm -rf "$E2E_DIR"
 done
 echo "ok: ${#ENDINGS[@]} ways out leave the terminal as it was"

@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(cd "$2" && pwd)
 source "$(dirname "$0")/lib/tmux.sh"
 
-E2E_DIR=$(mktemp -d)
+tmux_new_dir
 tmux_start env PS1='e2e$ ' bash --norc --noprofile -i
 tmux_wait_for_raw 'e2e$'
 tmux_type "$build/keyecho keys.log"

@@ -90,8 +90,6 @@ tmux_wait_for_raw "ended 0" 60
 cmp -s "$work/one.out" "$work/tty.out" || e2e_fail "at a terminal stdout differs: $(cat "$work/tty.out")"
 grep -qF "games" <<<"$(tmux_screen)" && e2e_fail "the progress line was left on the screen"
 tmux_stop
-# A server of a new name: the old one may still be going away.
-E2E_SERVER="keppu-e2e-$$-$RANDOM-long"
 
 # A long run shows games done, the rate and the time left, and Ctrl-C ends
 # it with its workers.

@@ -43,8 +43,7 @@ write_duel_map() {
 # that holds duel.map, through the start-up messages to the open Toiminta
 # pull-down.
 start_at_duel_pull_down() {
-  E2E_DIR=$(mktemp -d)
-  E2E_OWN_DIR=$E2E_DIR
+  tmux_new_dir
   write_duel_map "$E2E_DIR/duel.map"
   tmux_start "$1"
   # The information messages each wait for a key; keys typed while the

@@ -12,15 +12,18 @@
 #
 # Settings, read by tmux_start: E2E_COLUMNS (80), E2E_ROWS (25),
 # E2E_TERM (tmux-256color), E2E_DIR (the working directory, default a fresh
-# temporary one that is removed at the end).
+# temporary one that is removed at the end, as one made by tmux_new_dir).
 # Every function fails the script (exit 1) with the screen printed when what
 # it waits for does not come.
 
-E2E_SERVER="keppu-e2e-$$-$RANDOM"
+# Each server's socket lies in a folder of its own, made by tmux_start and
+# removed by tmux_stop: no two servers ever share a name, and none leaves
+# its socket behind in tmux's folder under /tmp.
+E2E_SOCKET_DIR=""
 E2E_TARGET="main"
 E2E_OWN_DIR=""
 
-e2e_tmux() { tmux -L "$E2E_SERVER" "$@"; }
+e2e_tmux() { tmux -S "${E2E_SOCKET_DIR:-/nonexistent}/server" "$@"; }
 
 # Prints the message and the screen, then ends the script as failed.
 e2e_fail() {
@@ -51,15 +54,29 @@ set -g history-limit 0
 set -g exit-empty off
 EOF
   trap tmux_stop EXIT
+  # A new socket for every start: a client at the socket of a server that
+  # is still going away would fail with "server exited unexpectedly".
+  E2E_SOCKET_DIR=$(mktemp -d)
   local quoted
   printf -v quoted '%q ' "$@"
-  e2e_tmux -f "$conf" new-session -d -s "$E2E_TARGET" -x "$columns" -y "$rows" -c "$E2E_DIR" \
-    "$quoted" || e2e_fail "tmux would not start"
+  if ! e2e_tmux -f "$conf" new-session -d -s "$E2E_TARGET" -x "$columns" -y "$rows" -c "$E2E_DIR" "$quoted"; then
+    # tmux's server puts its standard streams on /dev/null when it detaches,
+    # and ends at once ("server exited unexpectedly") where that is no device.
+    [[ -c /dev/null ]] || e2e_fail "tmux would not start: /dev/null is no device ($(ls -l /dev/null))"
+    e2e_fail "tmux would not start"
+  fi
 }
 
-# Waits for the server to be gone: a client started meanwhile under the same
-# name would reach the dying server and fail with "server exited
-# unexpectedly".
+# tmux_new_dir: a fresh working directory for the next tmux_start, removed
+# by tmux_stop (or at the end of the script) as one tmux_start makes itself.
+tmux_new_dir() {
+  E2E_DIR=$(mktemp -d)
+  E2E_OWN_DIR=$E2E_DIR
+}
+
+# Waits for the server to be gone, so that nothing of it outlives the
+# script, and removes its socket and the working directory that tmux_start
+# made.
 tmux_stop() {
   local pid tries
   pid=$(e2e_tmux display-message -p '#{pid}' 2>/dev/null) || pid=""
@@ -68,7 +85,12 @@ tmux_stop() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  if [[ -n $E2E_OWN_DIR ]]; then rm -rf "$E2E_OWN_DIR"; E2E_OWN_DIR=""; fi
+  if [[ -n $E2E_SOCKET_DIR ]]; then rm -rf "$E2E_SOCKET_DIR"; E2E_SOCKET_DIR=""; fi
+  if [[ -n $E2E_OWN_DIR ]]; then
+    rm -rf "$E2E_OWN_DIR"
+    [[ ${E2E_DIR:-} != "$E2E_OWN_DIR" ]] || E2E_DIR=""
+    E2E_OWN_DIR=""
+  fi
 }
 
 tmux_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
