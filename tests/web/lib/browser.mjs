@@ -2,7 +2,7 @@
 // file server for the page: just what the browser tests need.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 
@@ -30,19 +30,57 @@ export async function serve(root) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
+// True while a process of the group (a number below zero) is left.
+function groupAlive(group) {
+  try {
+    process.kill(group, 0);
+    return true;
+  } catch (error) {
+    return error.code === 'EPERM';
+  }
+}
+
+// Kills the processes whose command line names the folder (Chromium's crash
+// handlers keep their reports there); returns how many there were.
+function killNamed(folder) {
+  let count = 0;
+  for (const entry of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    try {
+      if (!readFileSync(`/proc/${entry}/cmdline`, 'latin1').includes(folder)) continue;
+      process.kill(Number(entry), 'SIGKILL');
+      ++count;
+    } catch {}
+  }
+  return count;
+}
+
 // Talks to Chromium over --remote-debugging-pipe: JSON messages ended by a
 // NUL byte, written to its descriptor 3 and read from its descriptor 4. No
 // WebSocket client is needed, so any Node.js will do.
 export class Browser {
   static async launch() {
-    const profile = mkdtempSync(join(tmpdir(), 'keppu-chromium-'));
+    // One folder of the test's own holds the profile and all that Chromium
+    // writes under HOME (its crash reports, dconf's cache) and TMPDIR (the
+    // profile's lock socket), so that nothing of it is left elsewhere.
+    const root = mkdtempSync(join(tmpdir(), 'keppu-chromium-'));
+    const profile = join(root, 'profile'), home = join(root, 'home'), temp = join(root, 'tmp');
+    for (const dir of [profile, home, temp]) mkdirSync(dir);
+    const env = { ...process.env, HOME: home, TMPDIR: temp,
+                  XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache') };
     const child = spawn(process.env.CHROMIUM || 'chromium', [
       '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
       `--user-data-dir=${profile}`, '--no-first-run', '--no-default-browser-check',
       '--window-size=1000,760', 'about:blank',
-    ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
-    // However the test ends (a failure exits at once), Chromium goes too.
-    const killGroup = () => { try { process.kill(-child.pid, 'SIGKILL'); } catch {} };
+    ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true, env });
+    // However the test ends (a failure exits at once), Chromium goes too;
+    // once it has ended, its group's number may be another's.
+    const killGroup = () => {
+      if (child.exitCode === null && child.signalCode === null) {
+        try { process.kill(-child.pid, 'SIGKILL'); } catch {}
+      }
+      killNamed(root);
+    };
     process.on('exit', killGroup);
     for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143], ['SIGHUP', 129]])
       process.on(signal, () => { killGroup(); process.exit(code); });
@@ -50,7 +88,7 @@ export class Browser {
     child.stdio[3].on('error', () => {});
     let errors = '';
     child.stderr.on('data', (chunk) => { errors = (errors + chunk).slice(-4000); });
-    const browser = new Browser(child, profile);
+    const browser = new Browser(child, root);
     child.on('exit', (code) => {
       const pending = [...browser.pending.values()];
       browser.pending.clear();
@@ -69,9 +107,9 @@ export class Browser {
     return browser;
   }
 
-  constructor(child, profile) {
+  constructor(child, root) {
     this.child = child;
-    this.profile = profile;
+    this.root = root;
     this.next = 1;
     this.pending = new Map();
     this.listeners = [];
@@ -111,11 +149,17 @@ export class Browser {
     const ended = new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.on('exit', resolve)));
     try { process.kill(-this.child.pid, 'SIGKILL'); } catch { this.child.kill('SIGKILL'); }
     await ended;
-    // A helper may still be writing into the profile for a moment.
+    // The helpers may end a moment after the browser, and one that is
+    // ending may still write into the folder: it is removed once the group
+    // is empty (until then its number is no one else's) and the crash
+    // handlers, in sessions of their own, have gone too.
+    const group = -this.child.pid;
+    for (let i = 0; i < 500 && (groupAlive(group) || killNamed(this.root) > 0); ++i)
+      await new Promise((r) => setTimeout(r, 20));
     try {
-      rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 50 });
+      rmSync(this.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 50 });
     } catch (error) {
-      console.error(`note: ${this.profile} not removed: ${error.message}`);
+      console.error(`note: ${this.root} not removed: ${error.message}`);
     }
   }
 }
