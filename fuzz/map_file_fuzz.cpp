@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -51,10 +52,18 @@ struct Before {
     std::string globals, screen;
 };
 
+// The run's folder, removed when the fuzzer ends its run normally.
+char folder[] = "/tmp/keppu-fuzz-XXXXXX";
+
+void remove_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 const Before& before() {
     static Before b = [] {
-        char folder[] = "/tmp/keppu-fuzz-XXXXXX";
         check(mkdtemp(folder) != nullptr && chdir(folder) == 0);
+        std::atexit(remove_folder);
         reset_program_state();
         headless::start();
         game.player_count = 3;
