@@ -3,7 +3,7 @@
 // with the saved map and its load. At each stop the page's screen equals,
 // cell by cell, what the headless console shows for the same keys and seed,
 // and the saved map is byte for byte the one the headless game saves.
-//   node --experimental-websocket game_session.mjs SITE KEPPU_HEADLESS
+//   node game_session.mjs SITE KEPPU_HEADLESS
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
