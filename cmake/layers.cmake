@@ -70,9 +70,10 @@ function(keppu_add_terminal_library)
   pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
   pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
   find_package(Threads REQUIRED)
+  keppu_add_paced_clock_library()
   add_library(keppu_console_terminal STATIC ${KEPPU_TERMINAL_SOURCES})
   target_link_libraries(keppu_console_terminal
-    PUBLIC keppu_game keppu_square_wave
+    PUBLIC keppu_game keppu_square_wave keppu_paced_clock
     PRIVATE PkgConfig::NCURSESW PkgConfig::ALSA Threads::Threads)
 endfunction()
 

@@ -1,14 +1,14 @@
 #include "console/paced_clock.h"
 
 double paced_now(const PacedClock& clock, double now_ms) {
-    return clock.due_ms >= now_ms - PACE_CATCH_UP_MS ? clock.due_ms : now_ms;
+    return clock.due_ms >= now_ms - clock.catch_up_ms ? clock.due_ms : now_ms;
 }
 
 double paced_sleep(PacedClock& clock, double now_ms, int32_t ms) {
-    double base = clock.due_ms > now_ms - PACE_CATCH_UP_MS ? clock.due_ms : now_ms;
+    double base = clock.due_ms > now_ms - clock.catch_up_ms ? clock.due_ms : now_ms;
     clock.due_ms = base + (ms > 0 ? ms : 0);
     double ahead = clock.due_ms - now_ms;
-    return ahead >= PACE_YIELD_AHEAD_MS ? ahead : 0;
+    return ahead > 0 && ahead >= clock.yield_ahead_ms ? ahead : 0;
 }
 
 void paced_resume(PacedClock& clock, double now_ms) {

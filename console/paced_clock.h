@@ -1,14 +1,17 @@
-// The clock of a console whose sleeps must yield to an event loop (the
-// browser): a yield costs a timer's granularity, so short sleeps are only
-// added up and the caller yields once they run ahead of real time. The
-// program's time is the sleeps' due time, ahead of real time or a little
-// behind it while late yields are made up, so that tones stamped with it
-// keep the lengths the program gave them.
+// The clock of a console whose sleeps run late: the program's time is the
+// sleeps' due time, ahead of real time or a little behind it while late
+// sleeps are made up, so that a series of short sleeps keeps the length the
+// program gave it and tones stamped with that time keep their lengths.
+// In the browser a yield costs a timer's granularity, so short sleeps are
+// only added up and the caller yields once they run ahead of real time; in
+// the terminal every sleep waits, and each one that overran is made up by
+// the next.
 #pragma once
 
 #include <cstdint>
 
-// Sleeps ahead of real time by less than this run on without a yield.
+// The browser's pace. Sleeps ahead of real time by less than this run on
+// without a yield.
 inline constexpr double PACE_YIELD_AHEAD_MS = 8;
 // Real time that overran the due time by at most this much is made up by
 // later sleeps; a longer stall is not (the tab was in the background).
@@ -16,6 +19,8 @@ inline constexpr double PACE_CATCH_UP_MS = 50;
 
 struct PacedClock {
     double due_ms = 0;  // when the sleeps so far end
+    double yield_ahead_ms = PACE_YIELD_AHEAD_MS;
+    double catch_up_ms = PACE_CATCH_UP_MS;
 };
 
 // The program's time at real time now_ms.

@@ -257,12 +257,13 @@ void sound_card_stop() {
     snd_config_update_free_global();
 }
 
-void sound_card_tone(int hz) {
+void sound_card_tone(int hz) { sound_card_tone_at(hz, monotonic_ns()); }
+
+void sound_card_tone_at(int hz, int64_t at_ns) {
     if (!card.thread || device_state == NONE) return;
-    int64_t now = monotonic_ns();
     {
         std::lock_guard<std::mutex> lock(card.mutex);
-        card.queue.push_back({now, hz});
+        card.queue.push_back({at_ns, hz});
     }
     // A sounding thread collects requests on its own within TOP_UP.
     if (!sounding) card.wake.notify_one();

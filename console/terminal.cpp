@@ -16,6 +16,7 @@
 #include <deque>
 #include <string>
 
+#include "console/paced_clock.h"
 #include "console/sound_card.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_screen.h"
@@ -27,6 +28,14 @@ namespace {
 
 // How long an Esc waits for the rest of a sequence before it counts alone.
 constexpr int64_t ESC_PAUSE_NS = 25'000'000;
+
+// Every sleep waits in full, and one that woke late is made up by the next,
+// so that a run of 1 ms steps (the siren) keeps its length on a busy
+// machine. An overrun is made up only while it is shorter than the sound's
+// latency: tones stamped with the game's time must still be ahead of what
+// the card has been given.
+constexpr double SLEEP_CATCH_UP_MS = 10;
+static_assert(SLEEP_CATCH_UP_MS < SOUND_LATENCY_MS);
 
 struct TerminalState {
     bool started = false;
@@ -40,6 +49,7 @@ struct TerminalState {
     int64_t input_since = 0;  // when the undecoded bytes came
     std::deque<uint8_t> keys;  // DOS key bytes
     int64_t start_ns = 0;
+    PacedClock clock{0, 0, SLEEP_CATCH_UP_MS};  // the game's time, from start_ns
     std::string output;
 };
 
@@ -439,21 +449,32 @@ bool t_key_waiting() {
     return !term.keys.empty();
 }
 
+double real_ms() { return static_cast<double>(monotonic_ns() - term.start_ns) / 1e6; }
+
+// A wait for input has ended: what is slept after it counts from now.
+void resume_clock() { paced_resume(term.clock, real_ms()); }
+
 void t_wait_input(int32_t ms, bool) {
     // This backend keeps the timeout even when only a key ends the caller's
     // wait: a timed wake-up now and then costs nothing.
     int64_t deadline = monotonic_ns() + static_cast<int64_t>(ms > 0 ? ms : 0) * 1'000'000;
-    for (;;) {
+    for (bool waited = false;; waited = true) {
         pump();
-        if (!term.keys.empty() || monotonic_ns() >= deadline) return;
+        if (!term.keys.empty() || monotonic_ns() >= deadline) {
+            if (waited) resume_clock();
+            return;
+        }
         wait_until(deadline, true);
     }
 }
 
 int t_next_key_byte() {
-    for (;;) {
+    for (bool waited = false;; waited = true) {
         pump();
-        if (!term.keys.empty()) break;
+        if (!term.keys.empty()) {
+            if (waited) resume_clock();
+            break;
+        }
         wait_until(-1, true);
     }
     int byte = term.keys.front();
@@ -463,7 +484,8 @@ int t_next_key_byte() {
 
 void t_sleep_ms(int32_t ms) {
     t_present();
-    int64_t deadline = monotonic_ns() + static_cast<int64_t>(ms > 0 ? ms : 0) * 1'000'000;
+    if (paced_sleep(term.clock, real_ms(), ms) <= 0) return;  // an overrun made up
+    int64_t deadline = term.start_ns + static_cast<int64_t>(term.clock.due_ms * 1e6);
     while (monotonic_ns() < deadline) {
         wait_until(deadline, false);
         handle_events();
@@ -472,8 +494,12 @@ void t_sleep_ms(int32_t ms) {
 
 int64_t t_now_ms() { return (monotonic_ns() - term.start_ns) / 1'000'000; }
 int32_t t_time_of_day() { return static_cast<int32_t>(std::time(nullptr)); }
-void t_tone(int hz) { sound_card_tone(hz > 0 ? hz : 0); }
-void t_silence() { sound_card_tone(0); }
+int64_t game_time_ns() {
+    return term.start_ns + static_cast<int64_t>(paced_now(term.clock, real_ms()) * 1e6);
+}
+
+void t_tone(int hz) { sound_card_tone_at(hz > 0 ? hz : 0, game_time_ns()); }
+void t_silence() { sound_card_tone_at(0, game_time_ns()); }
 
 void t_warning_bell() {
     // Only where the sound card gave no sound: a bell instead of the tones.
@@ -499,6 +525,7 @@ void t_start() {
         std::exit(1);
     }
     term.start_ns = monotonic_ns();
+    term.clock = PacedClock{0, 0, SLEEP_CATCH_UP_MS};
     tcgetattr(STDIN_FILENO, &term.saved);
     const char* type = std::getenv("TERM");
     if (!can_place_cursor(read_capabilities(), type)) {
