@@ -23,6 +23,10 @@ struct PacedClock {
     double catch_up_ms = PACE_CATCH_UP_MS;
 };
 
+// The terminal's pace: every sleep waits, and an overrun of up to 10 ms is
+// made up by the sleeps after it.
+inline constexpr PacedClock TERMINAL_PACE{0, 0, 10};
+
 // The program's time at real time now_ms.
 double paced_now(const PacedClock& clock, double now_ms);
 // A sleep of ms from real time now_ms: how long to yield now (0: none).

@@ -34,8 +34,7 @@ constexpr int64_t ESC_PAUSE_NS = 25'000'000;
 // machine. An overrun is made up only while it is shorter than the sound's
 // latency: tones stamped with the game's time must still be ahead of what
 // the card has been given.
-constexpr double SLEEP_CATCH_UP_MS = 10;
-static_assert(SLEEP_CATCH_UP_MS < SOUND_LATENCY_MS);
+static_assert(TERMINAL_PACE.catch_up_ms < SOUND_LATENCY_MS);
 
 struct TerminalState {
     bool started = false;
@@ -49,7 +48,7 @@ struct TerminalState {
     int64_t input_since = 0;  // when the undecoded bytes came
     std::deque<uint8_t> keys;  // DOS key bytes
     int64_t start_ns = 0;
-    PacedClock clock{0, 0, SLEEP_CATCH_UP_MS};  // the game's time, from start_ns
+    PacedClock clock = TERMINAL_PACE;  // the game's time, from start_ns
     std::string output;
 };
 
@@ -454,29 +453,26 @@ double real_ms() { return static_cast<double>(monotonic_ns() - term.start_ns) / 
 // A wait for input has ended: what is slept after it counts from now.
 void resume_clock() { paced_resume(term.clock, real_ms()); }
 
-void t_wait_input(int32_t ms, bool) {
-    // This backend keeps the timeout even when only a key ends the caller's
-    // wait: a timed wake-up now and then costs nothing.
-    int64_t deadline = monotonic_ns() + static_cast<int64_t>(ms > 0 ? ms : 0) * 1'000'000;
+// Until a key is there or the deadline passes (deadline_ns < 0: none).
+void wait_for_keys(int64_t deadline_ns) {
     for (bool waited = false;; waited = true) {
         pump();
-        if (!term.keys.empty() || monotonic_ns() >= deadline) {
+        if (!term.keys.empty() || (deadline_ns >= 0 && monotonic_ns() >= deadline_ns)) {
             if (waited) resume_clock();
             return;
         }
-        wait_until(deadline, true);
+        wait_until(deadline_ns, true);
     }
 }
 
+void t_wait_input(int32_t ms, bool) {
+    // This backend keeps the timeout even when only a key ends the caller's
+    // wait: a timed wake-up now and then costs nothing.
+    wait_for_keys(monotonic_ns() + static_cast<int64_t>(ms > 0 ? ms : 0) * 1'000'000);
+}
+
 int t_next_key_byte() {
-    for (bool waited = false;; waited = true) {
-        pump();
-        if (!term.keys.empty()) {
-            if (waited) resume_clock();
-            break;
-        }
-        wait_until(-1, true);
-    }
+    wait_for_keys(-1);
     int byte = term.keys.front();
     term.keys.pop_front();
     return byte;
@@ -525,7 +521,7 @@ void t_start() {
         std::exit(1);
     }
     term.start_ns = monotonic_ns();
-    term.clock = PacedClock{0, 0, SLEEP_CATCH_UP_MS};
+    term.clock = TERMINAL_PACE;
     tcgetattr(STDIN_FILENO, &term.saved);
     const char* type = std::getenv("TERM");
     if (!can_place_cursor(read_capabilities(), type)) {

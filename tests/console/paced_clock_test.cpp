@@ -46,19 +46,19 @@ TEST(PacedClockTest, SleepsThatEachWaitAndWakeLateKeepTheSeriesLength) {
     // The terminal's pace: every sleep waits, and a wait that ended late is
     // made up by the next ones.
     for (double overshoot : {0.05, 0.3, 0.9}) {
-        SleepRun run = sleep_steps(504, overshoot, PacedClock{0, 0, 10});
+        SleepRun run = sleep_steps(504, overshoot, TERMINAL_PACE);
         EXPECT_GE(run.real_ms, 504) << overshoot;
         EXPECT_LE(run.real_ms, 504 + 2 * overshoot) << overshoot;
         for (size_t i = 1; i < run.stamps.size(); ++i) ASSERT_DOUBLE_EQ(run.stamps[i] - run.stamps[i - 1], 1) << i;
     }
     // Waking 3 ms late from 1 ms steps, the steps after it do not wait
     // until it is made up.
-    SleepRun slow = sleep_steps(100, 3, PacedClock{0, 0, 10});
+    SleepRun slow = sleep_steps(100, 3, TERMINAL_PACE);
     EXPECT_LE(slow.real_ms, 100 + 3 + 1);
 }
 
 TEST(PacedClockTest, AnOverrunLongerThanTheCatchUpIsNotMadeUp) {
-    PacedClock clock{0, 0, 10};
+    PacedClock clock = TERMINAL_PACE;
     EXPECT_EQ(paced_sleep(clock, 0, 1), 1);
     // This one woke 9 ms late: made up, the next sleep does not wait.
     EXPECT_EQ(paced_sleep(clock, 10, 1), 0);
