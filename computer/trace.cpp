@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "screens/board_display.h"
 #include "tui/console.h"
+#include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/toolkit_settings.h"
 #include "tui/windows.h"
@@ -49,13 +50,14 @@ void end_trace_pass() {
     // A keystroke straight from the keyboard: the computer's own queued
     // keys are not an answer.
     while (!key_available()) wait_for_key_or(60000, true);
-    int first = read_console_key();
+    int code = 0;
+    // An extended key (a pointer event too) switches the trace off.
+    int first = read_console_keystroke(code) == 0 ? code : 0;
     if (first >= '0' && first <= '4') {
         trace_kind = first - '0';
     } else if (first != 't' && first != 'T') {
         toolkit_settings.computer_trace = 0;
     }
-    if (first == 0) read_console_key();
     draw_board();
 }
 

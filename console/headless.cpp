@@ -8,6 +8,7 @@
 #include "console/wav_file.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
+#include "tui/keyboard.h"
 
 namespace {
 
@@ -147,6 +148,15 @@ void keys(std::initializer_list<int> list) {
 void type(const char* text) {
     for (const char* p = text; *p; ++p) push_byte(static_cast<unsigned char>(*p));
 }
+
+void pointer(int scan, int column, int row) {
+    push_byte(0);
+    push_byte(scan);
+    push_byte(column);
+    push_byte(row);
+}
+
+void click(int column, int row) { pointer(SCAN_CLICK, column, row); }
 
 void pause(int32_t ms) { state.script.push_back({ScriptItem::PAUSE, ms, {}}); }
 

@@ -31,6 +31,10 @@ void start();
 void keys(std::initializer_list<int> keys);
 void key(int key);
 void type(const char* cp437_text);  // ordinary keys, one per byte
+// A pointer event (SCAN_CLICK, SCAN_WHEEL_UP, SCAN_WHEEL_DOWN) at a screen
+// cell, its four bytes as a backend gives them.
+void pointer(int scan, int column, int row);
+void click(int column, int row);
 // The next key becomes available only ms after the previous one was taken.
 void pause(int32_t ms);
 // Runs when the program reaches this point of the script, that is when it

@@ -10,7 +10,9 @@
 // A KEY is a name (Enter, Esc, Space, Tab, Backspace, F1, F3, F4, F10,
 // Home, End, PgUp, PgDn, Ins, Del, Up, Down, Left, Right, Shift-F1,
 // Ctrl-Left, Ctrl-Right, Ctrl-Home, Ctrl-End, Ctrl-Enter, Ctrl-A, Ctrl-O,
-// Ctrl-V, Ctrl-Y), "wait:MS" for a pause, or any other text typed as is.
+// Ctrl-V, Ctrl-Y), "wait:MS" for a pause, a pointer event at a screen cell
+// ("click:X,Y", "wheelup:X,Y", "wheeldown:X,Y"; X 1..40, Y 1..25), or any
+// other text typed as is.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,7 +89,39 @@ void type_utf8(const char* word) {
     }
 }
 
+struct NamedPointer {
+    const char* prefix;
+    int scan;
+};
+
+const NamedPointer NAMED_POINTERS[] = {
+    {"click:", SCAN_CLICK},
+    {"wheelup:", SCAN_WHEEL_UP},
+    {"wheeldown:", SCAN_WHEEL_DOWN},
+};
+
+// "click:X,Y" and the like; false when the word is no pointer event. A
+// cell off the screen ends the program: typed as text it would play on.
+bool add_pointer_word(const char* word) {
+    for (const NamedPointer& p : NAMED_POINTERS) {
+        size_t n = std::strlen(p.prefix);
+        if (std::strncmp(word, p.prefix, n) != 0) continue;
+        int column = 0;
+        int row = 0;
+        char end = 0;
+        if (std::sscanf(word + n, "%d,%d%c", &column, &row, &end) != 2 || column < 1 || column > 40 || row < 1 ||
+            row > SCREEN_ROWS) {
+            std::fprintf(stderr, "keppu_headless: %s: a cell is X,Y with X 1..40 and Y 1..%d\n", word, SCREEN_ROWS);
+            std::exit(2);
+        }
+        headless::pointer(p.scan, column, row);
+        return true;
+    }
+    return false;
+}
+
 void add_word(const char* word) {
+    if (add_pointer_word(word)) return;
     for (const NamedKey& k : NAMED_KEYS)
         if (std::strcmp(word, k.name) == 0) {
             headless::key(k.key);

@@ -18,6 +18,8 @@ KeyNode* key_queue = nullptr;
 
 namespace {
 
+PointerCell pointer_cell{};
+
 // A long sleep for waits that only a key ends; the backend wakes on a key.
 constexpr int32_t KEY_WAIT_SLICE_MS = 60000;
 // Timed waits sleep in slices no longer than this.
@@ -67,6 +69,38 @@ void wait_for_input() {
 // First millisecond of the backend's clock at which the tick counter
 // (18.2 Hz, as tick_count counts) shows `tick`.
 int64_t first_ms_of_tick(int32_t tick) { return (static_cast<int64_t>(tick) * 10000 + 181) / 182; }
+
+// The bytes after a pointer event's scan code, from where the scan code
+// came; a missing byte reads as 0, never as a wait.
+int console_byte_if_waiting() { return key_available() ? read_console_key() : 0; }
+
+void keep_pointer_cell(int column, int row) {
+    PointerCell cell{column, row};
+    pointer_cell = pointer_cell_on_screen(cell) ? cell : PointerCell{};
+}
+
+// The rest of an extended key after its scan code: a pointer event's cell
+// is taken with it, so that its bytes never read as keys of their own.
+int finish_extended(int scan, int (*more)()) {
+    if (is_pointer_scan(scan)) {
+        int column = more();
+        int row = more();
+        keep_pointer_cell(column, row);
+    }
+    return scan;
+}
+
+// One keystroke from the keyboard that has begun; scan_byte reads an
+// extended key's scan code.
+int take_console_keystroke(int& code, int (*scan_byte)()) {
+    int byte = read_console_key();
+    if (byte != 0) {
+        code = byte;
+        return 0;
+    }
+    code = finish_extended(scan_byte(), console_byte_if_waiting);
+    return code;
+}
 
 }  // namespace
 
@@ -131,23 +165,25 @@ int read_key(int& code) {
             return 0;
         }
         // Runs never end with 0, so the scan code is queued behind it.
-        code = key_queue ? pop_key_byte() : 0;
+        code = finish_extended(pop_key_byte(), pop_key_byte);
         return code;
     }
-    int byte = read_console_key();
-    if (byte != 0) {
-        code = byte;
-        return 0;
-    }
-    code = read_console_key();
-    return code;
+    return read_console_keystroke(code);
 }
+
+int read_console_keystroke(int& code) { return take_console_keystroke(code, read_console_key); }
 
 int read_keystroke() {
     if (!key_available()) wait_for_key_or(KEY_WAIT_SLICE_MS, true);
-    int byte = read_console_key();
-    if (byte == 0) byte = read_console_key();
-    return byte;
+    int code = 0;
+    read_console_keystroke(code);
+    return code;
+}
+
+PointerCell last_pointer_cell() { return pointer_cell; }
+
+bool pointer_cell_on_screen(PointerCell cell) {
+    return cell.column >= 1 && cell.column <= 40 && cell.row >= 1 && cell.row <= 25;
 }
 
 bool input_pending() { return key_queue != nullptr || key_available(); }
@@ -156,12 +192,8 @@ void flush_keyboard() {
     // A kept Esc ends the flush: what was typed after it answers the
     // question that the Esc asks.
     while (!escape_kept() && key_available()) {
-        int byte = read_console_key();
-        if (byte == 0) {
-            if (key_available()) read_console_key();
-            continue;
-        }
-        keep_escape(byte);
+        int code = 0;
+        if (take_console_keystroke(code, console_byte_if_waiting) == 0) keep_escape(code);
     }
 }
 
@@ -171,12 +203,9 @@ void clear_key_queue() {
 
 int escape_pressed() {
     if (!key_available()) return 0;
-    int byte = read_console_key();
-    if (byte == 0) {
-        read_console_key();
-        return 0;
-    }
-    return byte == KEY_ESC ? 1 : 0;
+    int code = 0;
+    if (read_console_keystroke(code) != 0) return 0;
+    return code == KEY_ESC ? 1 : 0;
 }
 
 int wait_key(float seconds, int interruptible) {
@@ -198,10 +227,10 @@ int wait_key(float seconds, int interruptible) {
         else delay_ms(slice);
     }
     if (!key_available()) return 0;
-    int byte = read_console_key();
-    if (byte == 0) return read_console_key();
-    if (keep_escape(byte)) answer_escape();
-    return byte;
+    int code = 0;
+    if (read_console_keystroke(code) != 0) return code;
+    if (keep_escape(code)) answer_escape();
+    return code;
 }
 
 void set_cursor_visible(int n) {
@@ -294,5 +323,6 @@ int edit_field(int x, int y, char* text, int width, const CharSet& set) {
 
 void reset_key_input() {
     clear_key_queue();
+    pointer_cell = PointerCell{};
     build_char_sets();
 }

@@ -28,11 +28,23 @@ void push_keys(int count, const uint8_t* bytes);
 int pop_key_byte();
 bool key_queue_empty();
 // code gets the key byte; the result is 0 for an ordinary key, the scan
-// code for an extended one.
+// code for an extended one. A pointer event is read whole, its cell kept
+// for last_pointer_cell.
 int read_key(int& code);
 // One keystroke straight from the keyboard, waiting for it; the queue is
 // not read. The last byte: the character, or an extended key's scan code.
 int read_keystroke();
+// As read_key, but straight from the keyboard: the queue is not read.
+int read_console_keystroke(int& code);
+
+// The screen cell of the pointer event read last; column and row are 0
+// when none was read or its cell lay off the screen.
+struct PointerCell {
+    int column;
+    int row;
+};
+PointerCell last_pointer_cell();
+bool pointer_cell_on_screen(PointerCell cell);
 // True when the queue holds a byte or a keystroke is waiting.
 bool input_pending();
 // Discards the waiting keystrokes; while a computer player is to move an
@@ -44,5 +56,5 @@ int wait_key(float seconds, int interruptible);
 void set_cursor_visible(int n);
 int edit_field(int x, int y, char* text, int width, const CharSet& set);
 
-// Back to the program-start state: queue empty.
+// Back to the program-start state: queue empty, no pointer cell.
 void reset_key_input();

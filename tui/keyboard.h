@@ -1,5 +1,7 @@
 // The keyboard as the console gives it: DOS key codes, an extended key as 0
-// followed by its scan code.
+// followed by its scan code. A pointer event (a click, a tap, the wheel) is
+// an extended key of four bytes: 0, its scan code, the column (1..40) and
+// the row (1..25) of the cell it points at.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,13 @@ inline constexpr int SCAN_CTRL_LEFT = 115;
 inline constexpr int SCAN_CTRL_RIGHT = 116;
 inline constexpr int SCAN_CTRL_END = 117;
 inline constexpr int SCAN_CTRL_HOME = 119;
+
+// Scan codes of pointer events; their cell follows them.
+inline constexpr int SCAN_CLICK = 240;       // a click or a tap
+inline constexpr int SCAN_WHEEL_UP = 241;
+inline constexpr int SCAN_WHEEL_DOWN = 242;
+
+constexpr bool is_pointer_scan(int scan) { return scan >= SCAN_CLICK && scan <= SCAN_WHEEL_DOWN; }
 
 bool key_available();       // a keystroke is waiting; never blocks
 int read_console_key();     // waits, no echo: one byte as described above
