@@ -4,11 +4,13 @@
 #include "console/maps_folder.h"
 #include "console/terminal.h"
 #include "shell/command_line.h"
+#include "shell/language_choice.h"
 #include "shell/program.h"
 #include "tui/backend.h"
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv);
+    use_language(line.language.empty() ? language_of(process_environment()) : line.language);
     switch (line.action) {
     case COMMAND_HELP: std::fputs(usage_text().c_str(), stdout); return 0;
     case COMMAND_VERSION: std::puts("keppu " KEPPU_VERSION); return 0;

@@ -45,8 +45,25 @@ set(KEPPU_SELF_PLAY_SOURCES ${KEPPU_ROOT}/tools/support/self_play.cpp)
 # worker processes.
 file(GLOB KEPPU_CLI_SOURCES CONFIGURE_DEPENDS ${KEPPU_ROOT}/cli/*.cpp)
 
+# The message catalogues (po/*.po) compiled into a table of the toolkit's,
+# so the program needs no locale files at run time. The page's texts get
+# the same catalogues as a script beside it.
+file(GLOB KEPPU_CATALOGUES CONFIGURE_DEPENDS ${KEPPU_ROOT}/po/*.po)
+function(keppu_add_catalogue_table)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(table ${CMAKE_BINARY_DIR}/catalogue_table.cpp)
+  set(script ${CMAKE_BINARY_DIR}/catalogues.js)
+  add_custom_command(OUTPUT ${table} ${script}
+    COMMAND Python3::Interpreter ${KEPPU_ROOT}/po/catalogue_table.py ${table} --js ${script} ${KEPPU_CATALOGUES}
+    DEPENDS ${KEPPU_ROOT}/po/catalogue_table.py ${KEPPU_CATALOGUES}
+    COMMENT "Compiling the message catalogues")
+  set(KEPPU_CATALOGUE_TABLE ${table} PARENT_SCOPE)
+endfunction()
+
 # keppu_game is the whole game: the top layer with all below it.
 function(keppu_add_game_library)
+  keppu_add_catalogue_table()
+  list(APPEND KEPPU_tui_SOURCES ${KEPPU_CATALOGUE_TABLE})
   set(below)
   foreach(layer ${KEPPU_GAME_LAYERS})
     add_library(keppu_${layer} STATIC ${KEPPU_${layer}_SOURCES})

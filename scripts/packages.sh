@@ -2,8 +2,8 @@
 # and those of the browser version (built with Emscripten, with its font cut
 # from DejaVu Sans Mono) and of its tests in headless Chromium, and the CPU
 # hog that keeps a machine busy for scripts/e2e-busy.sh.
-BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev libasound2-dev)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev desktop-file-utils man-db dpkg-dev file emscripten)
+BUILD_PACKAGES=(g++ make cmake pkg-config python3 libncurses-dev libasound2-dev)
+TEST_PACKAGES=(gettext libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev desktop-file-utils man-db dpkg-dev file emscripten)
 WEB_PACKAGES=(cmake emscripten fonts-dejavu-core fonttools python3-brotli python3)
 WEB_TEST_PACKAGES=(chromium nodejs)
 LOAD_PACKAGES=(stress-ng)

@@ -21,6 +21,11 @@ void set_maps_folder(CommandLine& line, const char* folder) {
     line.maps_folder = folder;
 }
 
+void set_language_code(CommandLine& line, const char* code) {
+    if (*code == '\0') return refuse(line, "--language needs a language, not an empty word");
+    line.language = code;
+}
+
 void set_test_map(CommandLine& line, const char* map) {
     if (*map == '\0') return refuse(line, "--test-run needs a map, not an empty word");
     if (line.action == COMMAND_PLAY) line.action = COMMAND_TEST_RUN;
@@ -110,6 +115,7 @@ const CommandOption COMMAND_OPTIONS[] = {
     {"--help", "-h", nullptr, "show this help and end", ask_help},
     {"--version", "-V", nullptr, "show the version and end", ask_version},
     {"--maps", nullptr, "DIR", "read and save the maps (*.map) in DIR", set_maps_folder},
+    {"--language", nullptr, "LANG", "texts in LANG: fi (Finnish, the default) or en", set_language_code},
     {"--test-run", nullptr, "MAP", "play test games on MAP at full speed, print the results", set_test_map},
     {"--games", nullptr, "N", "with --test-run: play N games (100)", set_games},
     {"--seed", nullptr, "S", "with --test-run: the seed of the first game (1)", set_seed},

@@ -21,6 +21,7 @@ inline constexpr int MAX_TEST_JOBS = 1024;
 struct CommandLine {
     CommandAction action = COMMAND_PLAY;
     std::string maps_folder;  // --maps; empty when not given
+    std::string language;     // --language; empty: the environment's
     std::string error;        // one line, without the program's name
     std::string test_map;     // --test-run
     long test_games = DEFAULT_TEST_GAMES;  // --games

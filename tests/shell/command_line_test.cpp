@@ -141,3 +141,29 @@ TEST(CommandLine, UsageNamesEveryOptionWithItsArgument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, ReadsTheLanguage) {
+    const struct {
+        std::vector<const char*> words;
+        const char* language;
+        const char* error_start;
+    } cases[] = {
+        {{}, "", ""},
+        {{"--language", "en"}, "en", ""},
+        {{"--language=fi"}, "fi", ""},
+        {{"--language", "en_US.UTF-8", "--maps", "a"}, "en_US.UTF-8", ""},
+        {{"--language"}, "", "--language needs an argument: --language LANG"},
+        {{"--language="}, "", "--language needs a language"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(command(c.words));
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.language, c.language);
+        EXPECT_EQ(line.error.rfind(c.error_start, 0), 0u) << line.error;
+    }
+    EXPECT_NE(usage_text().find("--language LANG"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Extracts the messages of the sources into a template: po/extract.sh OUTPUT.pot
+# (po/keppu.pot is its result, kept up to date by tests/po/catalogues.sh).
+# The Finnish texts are the message ids. Comments that start with
+# "TRANSLATORS:" go with the message they stand before.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+{
+  find board tui screens computer rules maps shell cli -name '*.cpp' -o -name '*.h' | LC_ALL=C sort
+  echo main.cpp
+  echo web/main.cpp
+} >"${1}.files"
+common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --sort-by-file --package-name=keppu --package-version=1.0
+  --msgid-bugs-address=keppu --copyright-holder= --foreign-user --add-location=file)
+xgettext "${common[@]}" -L C++ --keyword=tr --keyword=trc:1c,2 --keyword=trn:1,2 --keyword=N_ --keyword=NC_:1c,2 \
+  --files-from="${1}.files" -o "${1}.cpp.pot"
+ls web/*.js | LC_ALL=C sort >"${1}.files"
+xgettext "${common[@]}" -L JavaScript --keyword=tr --keyword=trc:1c,2 --files-from="${1}.files" -o "${1}.js.pot" \
+  2>/dev/null || true
+inputs=("${1}.cpp.pot")
+[[ -f ${1}.js.pot ]] && inputs+=("${1}.js.pot")
+msgcat --use-first "${inputs[@]}" -o "$1"
+rm -f "${1}.files" "${1}.cpp.pot" "${1}.js.pot"
+# The template's date changes with every run; the messages are what count.
+sed -i '1s/.*/# Messages of Keppu./; s/^"POT-Creation-Date: .*\\n"$/"POT-Creation-Date: \\n"/; s/^"Content-Type: text\/plain; charset=CHARSET\\n"$/"Content-Type: text\/plain; charset=UTF-8\\n"/' "$1"
