@@ -73,13 +73,14 @@ void collect(Collected& c, long item, const TestGameRecord& record) {
 
 // The games of the request shared among its workers, each record collected
 // into c as it arrives, the progress line kept up meanwhile.
-WorkerPlan plan_of(const TestRunRequest& request, Collected& c, ProgressLine& progress) {
+WorkerPlan plan_of(const TestRunRequest& request, const std::vector<uint8_t>& map, Collected& c,
+                   ProgressLine& progress) {
     WorkerPlan plan;
     plan.items = request.games;
     plan.jobs = request.jobs;
     plan.record_size = sizeof(TestGameRecord);
-    plan.produce = [&request](long item, void* record) {
-        TestGameRecord r = play_test_game(request.map_path.c_str(), seed_of(request, item), request.round_limit);
+    plan.produce = [&request, &map](long item, void* record) {
+        TestGameRecord r = play_test_game(map, seed_of(request, item), request.round_limit);
         std::memcpy(record, &r, sizeof r);
     };
     plan.collect = [&c](long item, const void* bytes) {
@@ -93,7 +94,7 @@ WorkerPlan plan_of(const TestRunRequest& request, Collected& c, ProgressLine& pr
 
 int report(const TestRunRequest& request, Collected& c, FILE* out, FILE* err) {
     if (c.lost_map) {
-        std::fprintf(err, "keppu: %s could no longer be loaded, first for the game of seed %u\n",
+        std::fprintf(err, "keppu: %s: the map read at the start did not load for the game of seed %u\n",
                      request.map_path.c_str(), seed_of(request, c.lost_map_item));
         return 1;
     }
@@ -110,10 +111,10 @@ int report(const TestRunRequest& request, Collected& c, FILE* out, FILE* err) {
 
 }  // namespace
 
-TestGameRecord play_test_game(const char* map_path, uint32_t seed, int round_limit) {
+TestGameRecord play_test_game(const std::vector<uint8_t>& map, uint32_t seed, int round_limit) {
     TestGameRecord record{};
     start_headless();
-    if (!load_map(map_path)) return record;
+    if (!load_map_bytes(map)) return record;
     record.loaded = 1;
     seed_random(seed);
     SelfPlayResult result = play_out_game(round_limit);
@@ -141,7 +142,9 @@ int run_test_run_command(const CommandLine& line) {
 int run_test_run(const TestRunRequest& request, FILE* out, FILE* err) {
     const char* map = request.map_path.c_str();
     start_headless();
-    if (!load_map(map)) {
+    // Every game is played from these bytes: the file may change meanwhile.
+    std::vector<uint8_t> bytes;
+    if (!read_map_file(map, bytes) || !load_map_bytes(bytes)) {
         std::fprintf(err, "keppu: %s: %s\n", map, cp437::to_utf8(last_error_text()).c_str());
         return 1;
     }
@@ -155,7 +158,7 @@ int run_test_run(const TestRunRequest& request, FILE* out, FILE* err) {
     start_tally(c.tally);
     ProgressLine progress = start_progress(request.progress ? err : nullptr, request.games);
     std::string why;
-    bool whole = run_workers(plan_of(request, c, progress), why);
+    bool whole = run_workers(plan_of(request, bytes, c, progress), why);
     end_progress(progress);
     if (!whole) {
         std::fprintf(err, "keppu: the test run failed: %s\n", why.c_str());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "shell/command_line.h"
 #include "shell/test_mode.h"
@@ -21,14 +22,15 @@ struct TestRunRequest {
 
 // What the test mode records of one game.
 struct TestGameRecord {
-    int32_t loaded;    // 0 when the map could not be loaded for it
+    int32_t loaded;    // 0 when the bytes did not load
     int32_t finished;  // 0 when stopped at the round limit
     int32_t rounds;
     char winner[9];    // CP437
 };
 
-// Loads the map and plays its game from seed to its end or the limit.
-TestGameRecord play_test_game(const char* map_path, uint32_t seed, int round_limit);
+// Loads the map from the bytes of its file and plays its game from seed to
+// its end or the limit.
+TestGameRecord play_test_game(const std::vector<uint8_t>& map, uint32_t seed, int round_limit);
 
 // Prints the results on out, refusals and failures on err. The exit status:
 // 0 done, 1 the map was refused by the loader or a worker failed, 2 the

@@ -1,10 +1,12 @@
 #include "cli/worker_pool.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -35,7 +37,8 @@ bool write_all(int fd, const char* bytes, size_t size) {
 
 // The life of a worker process. It ends with _exit, so that buffers and
 // exit handlers inherited from the parent are not run twice.
-[[noreturn]] void work(const WorkerPlan& plan, int w, int jobs, int fd) {
+[[noreturn]] void work(const WorkerPlan& plan, int w, int jobs, int fd, pid_t parent) {
+    if (!bind_to_parent(parent)) _exit(4);
     std::vector<char> record(plan.record_size);
     for (long item = w; item < plan.items; item += jobs) {
         std::fill(record.begin(), record.end(), 0);
@@ -69,6 +72,7 @@ void close_fd(int& fd) {
 
 bool start(const WorkerPlan& plan, std::vector<Worker>& workers, std::string& why) {
     int jobs = static_cast<int>(workers.size());
+    pid_t parent = getpid();
     for (int w = 0; w < jobs; ++w) {
         int ends[2];
         if (pipe(ends) != 0) {
@@ -85,7 +89,7 @@ bool start(const WorkerPlan& plan, std::vector<Worker>& workers, std::string& wh
         if (pid == 0) {
             close(ends[0]);
             for (int v = 0; v < w; ++v) close(workers[v].fd);
-            work(plan, w, jobs, ends[1]);
+            work(plan, w, jobs, ends[1], parent);
         }
         close(ends[1]);
         workers[w].pid = pid;
@@ -143,6 +147,13 @@ bool reap(std::vector<Worker>& workers, std::string& why) {
 }
 
 }  // namespace
+
+bool bind_to_parent(pid_t parent) {
+    // Nobody would read what a worker of a parent that has gone plays.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
+    // The parent may have gone before the line above: then nothing signals.
+    return getppid() == parent;
+}
 
 bool run_workers(const WorkerPlan& plan, std::string& why) {
     why.clear();

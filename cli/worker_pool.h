@@ -3,6 +3,8 @@
 // and sends a record of fixed size for each back through a pipe.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,3 +25,7 @@ struct WorkerPlan {
 // Starts the workers and collects every record. True when all arrived and
 // every worker ended well; otherwise why says what went wrong.
 bool run_workers(const WorkerPlan& plan, std::string& why);
+
+// In a worker just started by parent: the worker is killed when the parent
+// ends. False when the parent has already gone; the worker should then end.
+bool bind_to_parent(pid_t parent);

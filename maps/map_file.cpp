@@ -418,16 +418,20 @@ std::string map_file_bytes() {
     return as_text_file(out);
 }
 
-int load_map(const char* file_name) {
+int read_map_file(const char* file_name, std::vector<uint8_t>& bytes) {
     std::string path;
     FILE* f = find_map_file(file_name, path) ? std::fopen(path.c_str(), "rb") : nullptr;
     if (check_stream(f) != 0) return 0;
-    std::vector<uint8_t> bytes = read_up_to_limit(f);
+    bytes = read_up_to_limit(f);
     if (check_stream(f) != 0) {
         std::fclose(f);
         return 0;
     }
     std::fclose(f);
+    return 1;
+}
+
+int load_map_bytes(const std::vector<uint8_t>& bytes) {
     // Checked whole before anything changes: a damaged file leaves the game as it was.
     static MapImage map;
     if (!parse_map_file(bytes.data(), bytes.size(), map)) {
@@ -436,6 +440,11 @@ int load_map(const char* file_name) {
     }
     apply_map(map);
     return 1;
+}
+
+int load_map(const char* file_name) {
+    std::vector<uint8_t> bytes;
+    return read_map_file(file_name, bytes) && load_map_bytes(bytes);
 }
 
 int save_map(const char* file_name) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 
@@ -15,6 +16,11 @@ inline constexpr int MAP_GRID_BYTES = 420;
 // 1 when the whole file was read; 0 after a failure, already shown, and
 // then nothing of the game has changed.
 int load_map(const char* file_name);
+// The two halves of load_map: the file's bytes as they lie on disk (up to
+// the reader's limit), and the game from such bytes. Each is 1 on success
+// and shows its failure as load_map does.
+int read_map_file(const char* file_name, std::vector<uint8_t>& bytes);
+int load_map_bytes(const std::vector<uint8_t>& bytes);
 // 1 when the file was written; 0 when refused, declined or failed. The old
 // file stays whole until the new one is complete.
 int save_map(const char* file_name);

@@ -1,13 +1,17 @@
 #include "cli/test_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "board/board.h"
 #include "console/headless.h"
@@ -49,6 +53,41 @@ struct RunOutput {
     int status = -1;
     std::string out, err;
 };
+
+std::vector<uint8_t> bytes_of(const char* name) {
+    std::string text = read_file(name);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// Runs the request with its output in memory; while the progress line
+// runs, during() is called once it has shown anything, that is once the
+// run has read its map.
+RunOutput test_run_request(const TestRunRequest& request, const std::function<void()>& during = nullptr) {
+    int ends[2];
+    if (pipe(ends) != 0) ADD_FAILURE() << "no pipe";
+    std::thread watcher([&] {
+        char byte;
+        bool seen = false;
+        while (read(ends[0], &byte, 1) == 1)
+            if (!seen && during) {
+                seen = true;
+                during();
+            }
+    });
+    FILE* progress = fdopen(ends[1], "w");
+    char* out_text = nullptr;
+    size_t out_size = 0;
+    FILE* out = open_memstream(&out_text, &out_size);
+    RunOutput run;
+    run.status = run_test_run(request, out, progress);
+    std::fclose(out);
+    std::fclose(progress);
+    watcher.join();
+    close(ends[0]);
+    run.out.assign(out_text, out_size);
+    std::free(out_text);
+    return run;
+}
 
 RunOutput test_run(const char* map, long games, uint32_t seed, int jobs, int round_limit = TEST_RUN_ROUND_LIMIT) {
     TestRunRequest request;
@@ -241,7 +280,7 @@ TEST_F(TestRunTest, TheReportAddsUpTheGamesPlayedOneByOne) {
     std::map<std::string, int> wins;
     long rounds = 0;
     for (uint32_t seed = 20; seed < 28; ++seed) {
-        TestGameRecord r = play_test_game("vier.map", seed, TEST_RUN_ROUND_LIMIT);
+        TestGameRecord r = play_test_game(bytes_of("vier.map"), seed, TEST_RUN_ROUND_LIMIT);
         ASSERT_EQ(r.loaded, 1);
         ASSERT_EQ(r.finished, 1);
         ++wins[cp437::to_utf8(r.winner)];
@@ -268,11 +307,43 @@ TEST_F(TestRunTest, GamesThatNeverEndAreStoppedAndListedWithTheirSeeds) {
 
 TEST_F(TestRunTest, AStoppedGameIsStoppedAfterTheRoundLimit) {
     write_island_map("saaret.map");
-    TestGameRecord r = play_test_game("saaret.map", 1, 20);
+    TestGameRecord r = play_test_game(bytes_of("saaret.map"), 1, 20);
     EXPECT_EQ(r.loaded, 1);
     EXPECT_EQ(r.finished, 0);
     EXPECT_EQ(r.rounds, 21);  // stopped as the round after the limit began
     EXPECT_STREQ(r.winner, "");
+}
+
+TEST_F(TestRunTest, AMapReplacedDuringTheRunChangesNoGame) {
+    write_four_player_map("vier.map");
+    TestRunRequest request;
+    request.map_path = "vier.map";
+    request.games = 40;
+    request.jobs = 2;
+    RunOutput undisturbed = test_run("vier.map", request.games, request.seed, request.jobs);
+    ASSERT_EQ(undisturbed.status, 0) << undisturbed.err;
+    request.progress = true;
+    for (const char* replacement : {"damaged", "another map", "gone"}) {
+        write_four_player_map("vier.map");
+        RunOutput run = test_run_request(request, [replacement] {
+            std::string name = replacement;
+            if (name == "gone") {
+                std::remove("vier.map");
+                return;
+            }
+            if (name == "damaged") {
+                write_file("uusi.map", "4 1 1 6 1 \r\n");
+            } else {
+                SelfPlayGame other{8, 2, {0, 1, 6}, 0};
+                draw_self_play_map(other);
+                write_file("uusi.map", map_file_bytes());
+            }
+            // Replaced as a save replaces it, in one step.
+            std::rename("uusi.map", "vier.map");
+        });
+        EXPECT_EQ(run.status, 0) << replacement;
+        EXPECT_EQ(run.out, undisturbed.out) << replacement;
+    }
 }
 
 TEST_F(TestRunTest, ADamagedMapIsRefusedWithTheLoadersReason) {
@@ -290,8 +361,8 @@ TEST_F(TestRunTest, AMissingMapIsRefusedWithTheLoadersReason) {
     EXPECT_EQ(run.out, "");
 }
 
-TEST_F(TestRunTest, AGameWhoseMapIsGoneIsMarkedSoWithoutWaiting) {
-    TestGameRecord r = play_test_game("puuttuu.map", 1, TEST_RUN_ROUND_LIMIT);
+TEST_F(TestRunTest, AGameWhoseBytesHoldNoMapIsMarkedSoWithoutWaiting) {
+    TestGameRecord r = play_test_game(std::vector<uint8_t>{'4', ' ', '1'}, 1, TEST_RUN_ROUND_LIMIT);
     EXPECT_EQ(r.loaded, 0);
     EXPECT_EQ(r.finished, 0);
 }
