@@ -111,6 +111,17 @@ void b_warning_bell() { keppu_host_warning_bell(); }
 }  // namespace
 
 const ConsoleBackend BROWSER_BACKEND = {
-    b_start, b_stop, b_present, b_mode_changed, b_key_waiting, b_next_key_byte,
-    b_wait_input, b_sleep_ms, b_now_ms, b_time_of_day, b_tone, b_silence, b_warning_bell,
+    .start = b_start,
+    .stop = b_stop,
+    .present = b_present,
+    .mode_changed = b_mode_changed,
+    .key_waiting = b_key_waiting,
+    .next_key_byte = b_next_key_byte,
+    .wait_input = b_wait_input,
+    .sleep_ms = b_sleep_ms,
+    .now_ms = b_now_ms,
+    .time_of_day = b_time_of_day,
+    .tone = b_tone,
+    .silence = b_silence,
+    .warning_bell = b_warning_bell,
 };

@@ -121,8 +121,19 @@ void push_byte(int byte) { state.script.push_back({ScriptItem::KEY_BYTE, byte & 
 }  // namespace
 
 const ConsoleBackend HEADLESS_BACKEND = {
-    h_start, h_stop, h_present, h_mode_changed, h_key_waiting, h_next_key_byte,
-    h_wait_input, h_sleep_ms, h_now_ms, h_time_of_day, h_tone, h_silence, h_warning_bell,
+    .start = h_start,
+    .stop = h_stop,
+    .present = h_present,
+    .mode_changed = h_mode_changed,
+    .key_waiting = h_key_waiting,
+    .next_key_byte = h_next_key_byte,
+    .wait_input = h_wait_input,
+    .sleep_ms = h_sleep_ms,
+    .now_ms = h_now_ms,
+    .time_of_day = h_time_of_day,
+    .tone = h_tone,
+    .silence = h_silence,
+    .warning_bell = h_warning_bell,
 };
 
 namespace headless {

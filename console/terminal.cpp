@@ -566,6 +566,17 @@ void t_stop() {
 }  // namespace
 
 const ConsoleBackend TERMINAL_BACKEND = {
-    t_start, t_stop, t_present, t_mode_changed, t_key_waiting, t_next_key_byte,
-    t_wait_input, t_sleep_ms, t_now_ms, t_time_of_day, t_tone, t_silence, t_warning_bell,
+    .start = t_start,
+    .stop = t_stop,
+    .present = t_present,
+    .mode_changed = t_mode_changed,
+    .key_waiting = t_key_waiting,
+    .next_key_byte = t_next_key_byte,
+    .wait_input = t_wait_input,
+    .sleep_ms = t_sleep_ms,
+    .now_ms = t_now_ms,
+    .time_of_day = t_time_of_day,
+    .tone = t_tone,
+    .silence = t_silence,
+    .warning_bell = t_warning_bell,
 };
