@@ -20,9 +20,12 @@ foreach(layer ${KEPPU_GAME_LAYERS})
   list(APPEND KEPPU_GAME_SOURCES ${KEPPU_${layer}_SOURCES})
 endforeach()
 
-# The backends, each filling the table of tui/backend.h. The terminal and
+# The backends, each filling the table of tui/backend.h. A backend needs
+# only the toolkit below it (KEPPU_BACKEND_BASE), never the game above it:
+# a program links the game itself. The terminal and
 # the headless one play tones through the same square wave; the browser's
 # (Emscripten only) keeps time with the paced clock, which is tested natively.
+set(KEPPU_BACKEND_BASE tui)
 set(KEPPU_SQUARE_WAVE_SOURCES ${KEPPU_ROOT}/console/square_wave.cpp)
 set(KEPPU_PACED_CLOCK_SOURCES ${KEPPU_ROOT}/console/paced_clock.cpp)
 set(KEPPU_BROWSER_SOURCES ${KEPPU_ROOT}/console/browser.cpp)
@@ -79,7 +82,7 @@ function(keppu_add_headless_library)
   add_library(keppu_square_wave STATIC ${KEPPU_SQUARE_WAVE_SOURCES})
   target_include_directories(keppu_square_wave PUBLIC ${KEPPU_ROOT})
   add_library(keppu_console_headless STATIC ${KEPPU_HEADLESS_SOURCES})
-  target_link_libraries(keppu_console_headless PUBLIC keppu_game keppu_square_wave)
+  target_link_libraries(keppu_console_headless PUBLIC keppu_${KEPPU_BACKEND_BASE} keppu_square_wave)
 endfunction()
 
 function(keppu_add_terminal_library)
@@ -90,7 +93,7 @@ function(keppu_add_terminal_library)
   keppu_add_paced_clock_library()
   add_library(keppu_console_terminal STATIC ${KEPPU_TERMINAL_SOURCES})
   target_link_libraries(keppu_console_terminal
-    PUBLIC keppu_game keppu_square_wave keppu_paced_clock
+    PUBLIC keppu_${KEPPU_BACKEND_BASE} keppu_square_wave keppu_paced_clock
     PRIVATE PkgConfig::NCURSESW PkgConfig::ALSA Threads::Threads)
 endfunction()
 
@@ -102,7 +105,7 @@ endfunction()
 function(keppu_add_browser_library)
   keppu_add_paced_clock_library()
   add_library(keppu_console_browser STATIC ${KEPPU_BROWSER_SOURCES})
-  target_link_libraries(keppu_console_browser PUBLIC keppu_game keppu_paced_clock)
+  target_link_libraries(keppu_console_browser PUBLIC keppu_${KEPPU_BACKEND_BASE} keppu_paced_clock)
 endfunction()
 
 function(keppu_add_self_play_library)

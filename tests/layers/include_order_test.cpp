@@ -26,6 +26,9 @@ std::vector<std::string> stated_layers() {
 
 const std::vector<std::string> LAYERS = stated_layers();
 const size_t GAME_LAYERS = std::stoul(KEPPU_GAME_LAYER_COUNT);
+// The backends stand on the toolkit alone: of the game they see only it.
+const std::string BACKENDS = "console";
+const std::string BACKEND_BASE = KEPPU_BACKEND_BASE;
 
 // System headers that would tie the game to one platform: the terminal,
 // signals, curses and terminfo, ALSA, threads.
@@ -72,6 +75,8 @@ std::string refusal(const std::string& file, const std::string& include) {
     int target = layer_of(name);
     if (target < 0) return include + " is no layer's header";
     if (target > own) return include + ": " + LAYERS[target] + " lies above " + LAYERS[own];
+    if (LAYERS[own] == BACKENDS && static_cast<size_t>(target) < GAME_LAYERS && LAYERS[target] != BACKEND_BASE)
+        return include + ": a backend needs only " + BACKEND_BASE + "/ of the game";
     return "";
 }
 
@@ -128,6 +133,8 @@ TEST(IncludeOrder, TheRuleRefusesIncludesThatGoUpOrNameABackend) {
         {"computer/turn_driver.cpp", "\"rules/crosses.h\"", true},
         {"maps/editor.cpp", "\"console/headless.h\"", true},
         {"console/headless.cpp", "\"tools/support/self_play.h\"", true},
+        {"console/terminal.cpp", "\"shell/program.h\"", true},
+        {"console/browser.cpp", "\"board/board.h\"", true},
         {"board/board.cpp", "\"tests/support/scratch_folder.h\"", true},
         {"screens/help_pages.cpp", "\"help_pages.h\"", true},
         {"tui/clock.cpp", "<termios.h>", true},
@@ -140,6 +147,8 @@ TEST(IncludeOrder, TheRuleRefusesIncludesThatGoUpOrNameABackend) {
         {"maps/map_file.cpp", "<dirent.h>", false},
         {"console/terminal.cpp", "<termios.h>", false},
         {"console/headless.cpp", "\"tui/console.h\"", false},
+        {"console/terminal.cpp", "\"console/terminal_keys.h\"", false},
+        {"tools/support/self_play.cpp", "\"shell/program.h\"", false},
         {"tools/support/self_play.cpp", "\"console/headless.h\"", false},
         {"tools/keyecho.cpp", "\"console/terminal.h\"", false},
         {"tests/rules/game_fixture.h", "\"settings_fixture.h\"", false},
