@@ -25,14 +25,7 @@ ROW="11 11 11 11 11 11 11 11 11 11 a2 22 22 22 22 22 22 22 22 22"
   printf '\r\n'
 } >"$E2E_DIR/logo1.map"
 
-cat >"$E2E_DIR/run.sh" <<SCRIPT
-"$keppu"
-echo \$? >status
-echo "shell done"
-sleep 30
-SCRIPT
-
-tmux_start bash "$E2E_DIR/run.sh"
+tmux_start_in_shell "$keppu"
 trap 'tmux_stop; rm -rf "$E2E_DIR"' EXIT
 
 # The information messages, each until a key; then the menu bar takes keys.
@@ -64,6 +57,5 @@ tmux_wait_for "Toiminta       Asetukset       Apua"
 tmux_keys Escape
 tmux_wait_for "Paina Q lopettaaksesi peli"
 tmux_type "q"
-tmux_wait_for_raw "shell done"
-[[ $(cat "$E2E_DIR/status") == 0 ]] || e2e_fail "exit status $(cat "$E2E_DIR/status")"
+tmux_wait_shell_done
 echo "ok: computer turn"

@@ -37,14 +37,8 @@ ROW10="11 11 11 11 11 11 11 11 11 11 22 22 22 22 22 02 22 22 22 22"
 ROW11="08 08 08 08 08 08 08 08 08 08 08 08 08 08 02 88 08 08 08 08"
 { printf '2 1 1 6 1 \r\n'; players 31 11; grid "9 $ROW9" "10 $ROW10" "11 $ROW11"; printf '\r\n'; } >"$E2E_DIR/expected"
 
-cat >"$E2E_DIR/run.sh" <<SCRIPT
-"$keppu"
-echo \$? >status
-echo "shell done"
-sleep 30
-SCRIPT
 
-tmux_start bash "$E2E_DIR/run.sh"
+tmux_start_in_shell "$keppu"
 trap 'tmux_stop; rm -rf "$E2E_DIR"' EXIT
 
 # Rows are checked with tmux_wait_row: the cursor may blink on a square,
@@ -108,6 +102,5 @@ tmux_wait_for_gone " Talleta kartta "
 tmux_keys Escape
 tmux_wait_for "Paina Q lopettaaksesi peli"
 tmux_type "q"
-tmux_wait_for_raw "shell done"
-[[ $(cat "$E2E_DIR/status") == 0 ]] || e2e_fail "exit status $(cat "$E2E_DIR/status")"
+tmux_wait_shell_done
 echo "ok: editor session"

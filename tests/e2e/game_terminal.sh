@@ -19,14 +19,8 @@ for device in missing file; do
     printf 'pcm.null { type null }\npcm.!default { type file; slave.pcm "null"; file "%s"; format "wav" }\n' \
       "$E2E_DIR/played.wav" >"$E2E_DIR/asound.conf"
   fi
-  cat >"$E2E_DIR/run.sh" <<SCRIPT
-ALSA_CONFIG_PATH="$E2E_DIR/asound.conf" "$keppu"
-echo \$? >status
-echo "shell done"
-sleep 30
-SCRIPT
   E2E_ROWS=24
-  tmux_start bash "$E2E_DIR/run.sh"
+  tmux_start_in_shell env ALSA_CONFIG_PATH="$E2E_DIR/asound.conf" "$keppu"
   tmux_wait_for_raw "80 x 25"
   grep -qF "(80 x 24)" <<<"$(tmux_screen)" || e2e_fail "the note does not give the size now"
   tmux_resize 80 25
@@ -64,8 +58,7 @@ SCRIPT
   tmux_keys Escape
   tmux_wait_for "Paina Q lopettaaksesi peli"
   tmux_type "q"
-  tmux_wait_for_raw "shell done"
-  [[ $(cat "$E2E_DIR/status") == 0 ]] || e2e_fail "$device: exit status $(cat "$E2E_DIR/status")"
+  tmux_wait_shell_done 0 "$device"
   if [[ $device == missing ]]; then
     [[ $bell == 1 ]] || e2e_fail "no sound device, and the siren rang no bell"
   else

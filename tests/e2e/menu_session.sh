@@ -36,16 +36,8 @@ players() {  # players NAME1 NAME2 ROW
 # What saving must write after Anna's defence: Bert's turn, six tries.
 { printf '2 2 1 6 1 \r\n'; players Anna Bert 10; grid 10 "${DEFENDED[@]}"; printf '\r\n'; } >"$E2E_DIR/expected"
 
-cat >"$E2E_DIR/run.sh" <<SCRIPT
-stty -g >before
-"$keppu"
-echo \$? >status
-stty -g >after
-echo "shell done"
-sleep 30
-SCRIPT
 
-tmux_start bash "$E2E_DIR/run.sh"
+tmux_start_in_shell "$keppu"
 trap 'tmux_stop; rm -rf "$E2E_DIR"' EXIT
 
 # The four information messages, each until a key.
@@ -128,8 +120,7 @@ tmux_wait_menu_bar
 tmux_keys Escape
 tmux_wait_for "Paina Q lopettaaksesi peli"
 tmux_type "q"
-tmux_wait_for_raw "shell done"
-[[ $(cat "$E2E_DIR/status") == 0 ]] || e2e_fail "exit status $(cat "$E2E_DIR/status")"
+tmux_wait_shell_done
 cmp -s "$E2E_DIR/before" "$E2E_DIR/after" || e2e_fail "terminal modes changed"
 flags=$(tmux_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
 [[ $flags == "0 1 0 0" ]] || e2e_fail "alternate screen, cursor, keypad modes are '$flags', not '0 1 0 0'"

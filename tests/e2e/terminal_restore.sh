@@ -19,17 +19,7 @@ for row in "${ENDINGS[@]}"; do
   tmux_new_dir
   # A shell that notes the terminal's modes before and after; its own trap
   # keeps it alive through the Ctrl-C, while the program gets the default.
-  cat >"$E2E_DIR/run.sh" <<SCRIPT
-trap 'true' INT QUIT
-ulimit -c 0
-stty -g >before
-"$build/keyecho" keys.log 113
-echo \$? >status
-stty -g >after
-echo "shell done"
-sleep 30
-SCRIPT
-  tmux_start bash "$E2E_DIR/run.sh"
+  E2E_PRELUDE=$'trap true INT QUIT\nulimit -c 0' tmux_start_in_shell "$build/keyecho" keys.log 113
   tmux_wait_for "keyecho"
   [[ $(tmux_format '#{alternate_on}') == 1 ]] || e2e_fail "$how: the program did not take the alternate screen"
   case $how in
@@ -40,9 +30,7 @@ SCRIPT
       kill -s "$how" "$pid"
       ;;
   esac
-  tmux_wait_for_raw "shell done"
-  status=$(cat "$E2E_DIR/status")
-  [[ $status == "$want_status" ]] || e2e_fail "$how: exit status $status, not $want_status"
+  tmux_wait_shell_done "$want_status" "$how"
   cmp -s "$E2E_DIR/before" "$E2E_DIR/after" ||
     e2e_fail "$how: terminal modes changed: $(cat "$E2E_DIR/before") -> $(cat "$E2E_DIR/after")"
   flags=$(tmux_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')

@@ -79,4 +79,24 @@ tmux_wait_file "$E2E_DIR/keys.log" 2
 [[ $(sed -n 2p "$E2E_DIR/keys.log") == "0 61" ]] || e2e_fail "after fg F3 gave $(sed -n 2p "$E2E_DIR/keys.log")"
 tmux_keys C-c
 tmux_wait_for_raw 'e2e$'
+
+# Where the terminal says it shows 24-bit colour, the palette comes exact:
+# brown is 170,85,0, not the nearest entry's 175,95,0.
+tmux_keys C-l
+tmux_type "COLORTERM=truecolor $build/keyecho keys.log"
+tmux_keys Enter
+tmux_wait_for "keyecho"
+exact_colour_missing() {
+  local sgr colours
+  colours=$(tmux_screen_colours | sed -n 2,3p)
+  for sgr in "38;2;170;85;0" "38;2;170;0;0" "38;2;0;170;0" "38;2;255;255;85" "48;2;0;170;170"; do
+    [[ $colours == *"[$sgr"* || $colours == *";$sgr"* ]] || return 0
+  done
+  return 1
+}
+tmux_poll 5 eval '! exact_colour_missing' ||
+  e2e_fail "24-bit colours missing from: $(tmux_screen_colours | sed -n 2,3p | od -c | head)"
+grep -qF "38;5;" <<<"$(tmux_screen_colours)" && e2e_fail "palette entries beside 24-bit colour"
+tmux_keys C-c
+tmux_wait_for_raw 'e2e$'
 echo "ok"

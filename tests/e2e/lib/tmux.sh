@@ -3,6 +3,7 @@
 #
 #   source "$(dirname "$0")/lib/tmux.sh"
 #   tmux_start "$keppu"               # 80 x 25, tmux-256color
+#   tmux_start_in_shell "$keppu"      # the same, from a shell that keeps its status
 #   tmux_wait_for "Keppu - The Game"  # the text as the game's cells hold it
 #   tmux_wait_for_gone " Peli "       # until the cells no longer show it
 #   tmux_keys F1 C-Left Enter         # tmux key names
@@ -11,7 +12,7 @@
 #   tmux_cell_colour 3 18             # "fg/bg" of a cell, e.g. "231/37"
 #
 # Settings, read by tmux_start: E2E_COLUMNS (80), E2E_ROWS (25),
-# E2E_TERM (tmux-256color), E2E_DIR (the working directory, default a fresh
+# E2E_TERM (tmux-256color), E2E_COLORTERM (unset), E2E_DIR (the working directory, default a fresh
 # temporary one that is removed at the end, as one made by tmux_new_dir).
 # Every function fails the script (exit 1) with the screen printed when what
 # it waits for does not come.
@@ -59,12 +60,47 @@ EOF
   E2E_SOCKET_DIR=$(mktemp -d)
   local quoted
   printf -v quoted '%q ' "$@"
-  if ! e2e_tmux -f "$conf" new-session -d -s "$E2E_TARGET" -x "$columns" -y "$rows" -c "$E2E_DIR" "$quoted"; then
+  # The pane's colours are the description's alone unless the script asks
+  # for 24-bit colour (E2E_COLORTERM), whatever the caller's terminal says.
+  if ! (
+    unset COLORTERM
+    if [[ -n ${E2E_COLORTERM:-} ]]; then export COLORTERM=$E2E_COLORTERM; fi
+    e2e_tmux -f "$conf" new-session -d -s "$E2E_TARGET" -x "$columns" -y "$rows" -c "$E2E_DIR" "$quoted"
+  ); then
     # tmux's server puts its standard streams on /dev/null when it detaches,
     # and ends at once ("server exited unexpectedly") where that is no device.
     [[ -c /dev/null ]] || e2e_fail "tmux would not start: /dev/null is no device ($(ls -l /dev/null))"
     e2e_fail "tmux would not start"
   fi
+}
+
+# tmux_start_in_shell COMMAND [ARG...]: tmux_start of a shell script in
+# E2E_DIR that runs the command between two notes of the terminal's modes
+# (files before and after), keeps its exit status (file status) and then
+# shows "shell done", so that what the command left can be examined.
+# E2E_PRELUDE: lines the script runs first.
+tmux_start_in_shell() {
+  local quoted
+  [[ -n ${E2E_DIR:-} ]] || tmux_new_dir
+  printf -v quoted '%q ' "$@"
+  cat >"$E2E_DIR/run.sh" <<SCRIPT
+${E2E_PRELUDE:-}
+stty -g >before
+$quoted
+echo \$? >status
+stty -g >after
+echo "shell done"
+sleep 30
+SCRIPT
+  tmux_start bash "$E2E_DIR/run.sh"
+}
+
+# tmux_wait_shell_done [STATUS [WHAT]]: until the command of
+# tmux_start_in_shell has ended; its exit status must be STATUS (0).
+tmux_wait_shell_done() {
+  local want=${1:-0} what=${2:-}
+  tmux_wait_for_raw "shell done"
+  [[ $(cat "$E2E_DIR/status") == "$want" ]] || e2e_fail "${what:+$what: }exit status $(cat "$E2E_DIR/status"), not $want"
 }
 
 # tmux_new_dir: a fresh working directory for the next tmux_start, removed
@@ -77,14 +113,13 @@ tmux_new_dir() {
 # Waits for the server to be gone, so that nothing of it outlives the
 # script, and removes its socket and the working directory that tmux_start
 # made.
+e2e_process_gone() { ! kill -0 "$1" 2>/dev/null; }
+
 tmux_stop() {
-  local pid tries
+  local pid
   pid=$(e2e_tmux display-message -p '#{pid}' 2>/dev/null) || pid=""
   e2e_tmux kill-server 2>/dev/null || true
-  for ((tries = 0; tries < 100 && ${#pid} > 0; tries++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  [[ -z $pid ]] || tmux_poll 5 e2e_process_gone "$pid" || true
   if [[ -n $E2E_SOCKET_DIR ]]; then rm -rf "$E2E_SOCKET_DIR"; E2E_SOCKET_DIR=""; fi
   if [[ -n $E2E_OWN_DIR ]]; then
     rm -rf "$E2E_OWN_DIR"
@@ -126,7 +161,7 @@ tmux_cells() {
 }
 
 # Takes the SGR sequence at ${line:i} into the caller's fg and bg (SGR
-# numbers, d for the default) and moves the caller's i past it: the one
+# numbers, "R,G,B" for a 24-bit colour, d for the default) and moves the caller's i past it: the one
 # reader of the colours that capture-pane -e gives.
 sgr_take() {
   local params p k
@@ -138,8 +173,12 @@ sgr_take() {
   for ((k = 0; k < ${#p[@]}; k++)); do
     case ${p[k]} in
       0 | "") fg=d bg=d ;;
-      38) fg=${p[k + 2]}; k=$((k + 2)) ;;
-      48) bg=${p[k + 2]}; k=$((k + 2)) ;;
+      38 | 48)
+        # 5;N, a palette entry, or 2;R;G;B, a 24-bit colour ("R,G,B")
+        local colour=${p[k + 2]} step=2
+        if [[ ${p[k + 1]} == 2 ]]; then colour=${p[k + 2]},${p[k + 3]},${p[k + 4]} step=4; fi
+        if [[ ${p[k]} == 38 ]]; then fg=$colour; else bg=$colour; fi
+        k=$((k + step)) ;;
       39) fg=d ;;
       49) bg=d ;;
       3[0-7] | 9[0-7]) fg=${p[k]} ;;
@@ -178,36 +217,42 @@ tmux_format() { e2e_tmux display-message -p -t "$E2E_TARGET" "$1"; }
 tmux_pane_pid() { tmux_format '#{pane_pid}'; }
 tmux_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
 
-# tmux_wait_for TEXT [SECONDS]: until the cells show TEXT (default 5 s).
-tmux_wait_for() {
-  local text=$1 seconds=${2:-5} tries
+# tmux_poll SECONDS COMMAND [ARG...]: runs the command every 50 ms until it
+# succeeds (status 0) or SECONDS have passed (status 1): the one loop every
+# wait below is made of.
+tmux_poll() {
+  local seconds=$1 tries
+  shift
   for ((tries = 0; tries < seconds * 20; tries++)); do
-    # Through a here-string: under pipefail, grep -q leaving early would make
-    # the line-by-line writer fail with SIGPIPE and hide the match.
-    if grep -qF -- "$text" <<<"$(tmux_cells)"; then return 0; fi
+    "$@" && return 0
     sleep 0.05
   done
-  e2e_fail "the screen never showed: $text"
+  return 1
+}
+
+# Through a here-string: under pipefail, grep -q leaving early would make
+# the line-by-line writer fail with SIGPIPE and hide the match.
+e2e_cells_show() { grep -qF -- "$1" <<<"$(tmux_cells)"; }
+e2e_cells_lack() { ! e2e_cells_show "$1"; }
+e2e_terminal_shows() { grep -qF -- "$1" <<<"$(tmux_screen)"; }
+e2e_row_of_cells() { sed -n "${1}p" <<<"$(tmux_cells)"; }
+e2e_row_is() { [[ $(e2e_row_of_cells "$1") == "$2" ]]; }
+e2e_pane_dead() { [[ $(tmux_format '#{pane_dead}') == 1 ]]; }
+e2e_file_has_lines() { [[ -f $1 && $(wc -l <"$1") -ge $2 ]]; }
+
+# tmux_wait_for TEXT [SECONDS]: until the cells show TEXT (default 5 s).
+tmux_wait_for() {
+  tmux_poll "${2:-5}" e2e_cells_show "$1" || e2e_fail "the screen never showed: $1"
 }
 
 # tmux_wait_for_raw TEXT [SECONDS]: the same on the terminal's own columns.
 tmux_wait_for_raw() {
-  local text=$1 seconds=${2:-5} tries
-  for ((tries = 0; tries < seconds * 20; tries++)); do
-    if grep -qF -- "$text" <<<"$(tmux_screen)"; then return 0; fi
-    sleep 0.05
-  done
-  e2e_fail "the terminal never showed: $text"
+  tmux_poll "${2:-5}" e2e_terminal_shows "$1" || e2e_fail "the terminal never showed: $1"
 }
 
 # tmux_wait_for_gone TEXT [SECONDS]: until the cells no longer show TEXT.
 tmux_wait_for_gone() {
-  local text=$1 seconds=${2:-5} tries
-  for ((tries = 0; tries < seconds * 20; tries++)); do
-    grep -qF -- "$text" <<<"$(tmux_cells)" || return 0
-    sleep 0.05
-  done
-  e2e_fail "the screen kept showing: $text"
+  tmux_poll "${2:-5}" e2e_cells_lack "$1" || e2e_fail "the screen kept showing: $1"
 }
 
 # tmux_menu_bar_ready: true once the menu bar takes keys, that is once the
@@ -216,12 +261,7 @@ tmux_menu_bar_ready() { [[ $(tmux_cell_colour 3 3) != "$(tmux_cell_colour 3 18)"
 
 # tmux_wait_menu_bar [SECONDS]: until the menu bar takes keys.
 tmux_wait_menu_bar() {
-  local seconds=${1:-5} tries
-  for ((tries = 0; tries < seconds * 20; tries++)); do
-    tmux_menu_bar_ready && return 0
-    sleep 0.05
-  done
-  e2e_fail "the menu bar never took the keys"
+  tmux_poll "${1:-5}" tmux_menu_bar_ready || e2e_fail "the menu bar never took the keys"
 }
 
 # tmux_press_until_menu_bar KEY [TRIES]: presses KEY every 0.5 s until the
@@ -240,32 +280,17 @@ tmux_press_until_menu_bar() {
 # tmux_wait_row ROW TEXT [SECONDS]: until row ROW of the cells is TEXT. A
 # screen is drawn in pieces: what one row shows says little of the others.
 tmux_wait_row() {
-  local row=$1 text=$2 seconds=${3:-5} tries
-  for ((tries = 0; tries < seconds * 20; tries++)); do
-    [[ $(sed -n "${row}p" <<<"$(tmux_cells)") == "$text" ]] && return 0
-    sleep 0.05
-  done
-  e2e_fail "row $row is '$(sed -n "${row}p" <<<"$(tmux_cells)")', not '$text'"
+  tmux_poll "${3:-5}" e2e_row_is "$1" "$2" || e2e_fail "row $1 is '$(e2e_row_of_cells "$1")', not '$2'"
 }
 
 # tmux_wait_dead [SECONDS]: until the program in the pane has ended.
 tmux_wait_dead() {
-  local seconds=${1:-5} tries
-  for ((tries = 0; tries < seconds * 20; tries++)); do
-    [[ $(tmux_format '#{pane_dead}') == 1 ]] && return 0
-    sleep 0.05
-  done
-  e2e_fail "the program did not end"
+  tmux_poll "${1:-5}" e2e_pane_dead || e2e_fail "the program did not end"
 }
 
 # tmux_wait_file FILE LINES [SECONDS]: until FILE has at least LINES lines.
 tmux_wait_file() {
-  local file=$1 lines=$2 seconds=${3:-5} tries
-  for ((tries = 0; tries < seconds * 20; tries++)); do
-    [[ -f $file && $(wc -l <"$file") -ge $lines ]] && return 0
-    sleep 0.05
-  done
-  e2e_fail "$file never reached $lines lines"
+  tmux_poll "${3:-5}" e2e_file_has_lines "$1" "$2" || e2e_fail "$1 never reached $2 lines"
 }
 
 # tmux_pass_information [KEY]: the four information messages of the start,
