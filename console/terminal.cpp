@@ -243,12 +243,9 @@ void prepare_modes() {
 // Returns whether $TERM has a terminfo description.
 bool read_capabilities() {
     bool known = terminfo_load();
-    int colours = terminfo_number("colors");
-    const char* colorterm = std::getenv("COLORTERM");
-    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
-        colours = 256;
-    if (!known && colours < 0) colours = 8;
-    term.caps.depth = colours >= 256 ? COLOURS_256 : colours >= 16 ? COLOURS_16 : colours >= 8 ? COLOURS_8 : COLOURS_NONE;
+    // RGB is ncurses' flag for direct colour, Tc tmux's.
+    bool direct = terminfo_flag("RGB") || terminfo_flag("Tc");
+    term.caps.depth = colour_depth(known, terminfo_number("colors"), direct, std::getenv("COLORTERM"));
     term.caps.back_colour_erase = terminfo_flag("bce");
     term.caps.wraps_at_last_column = known && terminfo_flag("am") && !terminfo_flag("xenl");
     term.caps.wrap_continues = known && terminfo_flag("am") && terminfo_flag("xenl");

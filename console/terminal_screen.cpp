@@ -1,20 +1,14 @@
 #include "console/terminal_screen.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "tui/cp437.h"
+#include "tui/text_palette.h"
 #include "tui/utf8.h"
 
 namespace {
-
-// The text palette as RGB.
-constexpr int TEXT_PALETTE[16][3] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
-};
 
 // Text-palette colour -> ANSI colour number (the two orders differ).
 constexpr int ANSI_OF[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -40,7 +34,8 @@ int nearest_entry(int colour) {
         rgb_of_entry(e, rgb);
         long d = 0;
         for (int k = 0; k < 3; ++k) {
-            long diff = rgb[k] - TEXT_PALETTE[colour][k];
+            const TextColour& t = TEXT_PALETTE[colour];
+            long diff = rgb[k] - (k == 0 ? t.red : k == 1 ? t.green : t.blue);
             d += diff * diff;
         }
         if (best_distance < 0 || d < best_distance) {
@@ -72,6 +67,14 @@ void add_part(std::string& params, const char* text, int n = -1) {
     if (n >= 0) append_number(params, n);
 }
 
+void add_rgb(std::string& params, const char* text, const TextColour& c) {
+    add_part(params, text, c.red);
+    params += ';';
+    append_number(params, c.green);
+    params += ';';
+    append_number(params, c.blue);
+}
+
 // Gives the pen foreground fg (-1: any, for blanks) and background bg with
 // the fewest parameters: only what differs, and a reset first while other
 // attributes may be set. After a reset bold and reverse are off.
@@ -82,6 +85,10 @@ void set_pen(ShownScreen& shown, int fg, int bg, ColourDepth depth, std::string&
     std::string p;
     if (reset) p = "0";
     switch (depth) {
+    case COLOURS_24BIT:
+        if (fg >= 0 && fg != pfg) add_rgb(p, "38;2;", TEXT_PALETTE[fg]);
+        if (bg != pbg) add_rgb(p, "48;2;", TEXT_PALETTE[bg]);
+        break;
     case COLOURS_256:
         if (fg >= 0 && fg != pfg) add_part(p, "38;5;", PALETTE_MAP.entry[fg]);
         if (bg != pbg) add_part(p, "48;5;", PALETTE_MAP.entry[bg]);
@@ -266,6 +273,13 @@ ScreenLayout layout_for(int columns, int rows, int mode) {
 }
 
 int palette_entry(int colour) { return PALETTE_MAP.entry[colour & 0x0F]; }
+
+ColourDepth colour_depth(bool known, int colours, bool direct, const char* colorterm) {
+    bool says_24bit = colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+    if (says_24bit || direct || colours >= (1 << 24)) return COLOURS_24BIT;
+    if (!known && colours < 0) colours = 8;
+    return colours >= 256 ? COLOURS_256 : colours >= 16 ? COLOURS_16 : colours >= 8 ? COLOURS_8 : COLOURS_NONE;
+}
 
 
 namespace {

@@ -12,8 +12,14 @@ enum ColourDepth {
     COLOURS_NONE = 0,   // monochrome: bold for bright, reverse for a background
     COLOURS_8 = 8,      // the ANSI eight, bold for the bright ones
     COLOURS_16 = 16,    // the ANSI sixteen (their shades follow the user's theme)
-    COLOURS_256 = 256,  // the fixed part of the 256 palette: the text palette exactly
+    COLOURS_256 = 256,  // the fixed part of the 256 palette: the text palette's nearest
+    COLOURS_24BIT = 1 << 24,  // red, green and blue: the text palette exactly
 };
+
+// What the terminal says of its colours: known, whether it has a
+// description; colours, its terminfo colors (-1 none); direct, terminfo's
+// RGB or Tc flag; colorterm, $COLORTERM (or nullptr).
+ColourDepth colour_depth(bool known, int colours, bool direct, const char* colorterm);
 
 struct TerminalCaps {
     ColourDepth depth = COLOURS_256;

@@ -10,6 +10,7 @@
 
 #include "tools/support/terminal_model.h"
 #include "tui/cp437.h"
+#include "tui/text_palette.h"
 #include "tui/utf8.h"
 
 namespace {
@@ -38,6 +39,17 @@ void expect_column(Emulator::Cell& shown, char32_t glyph, int attribute, ColourD
     int fg = attribute & 15, bg = (attribute >> 4) & 7;
     constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     switch (depth) {
+    case COLOURS_24BIT: {
+        auto rgb = [](int c) {
+            const TextColour& t = TEXT_PALETTE[c];
+            return TerminalModel::rgb(t.red, t.green, t.blue);
+        };
+        if (glyph != U' ') {
+            ASSERT_EQ(shown.fg, rgb(fg)) << what << " at " << x + 1 << "," << y + 1;
+        }
+        ASSERT_EQ(shown.bg, rgb(bg)) << what << " at " << x + 1 << "," << y + 1;
+        break;
+    }
     case COLOURS_256:
         if (glyph != U' ') {
             ASSERT_EQ(shown.fg, palette_entry(fg)) << what << " at " << x + 1 << "," << y + 1;
@@ -114,6 +126,8 @@ TEST(TerminalScreen, EveryDrawLeavesTheTerminalShowingTheScreen) {
         {"wide, rows run on", 80, 25, MODE_40, COLOURS_256, true, true},
         {"80 columns, 16 colours, rows run on", 80, 25, MODE_80, COLOURS_16, true, true},
         {"narrow, rows run on", 40, 25, MODE_40, COLOURS_8, true, true},
+        {"wide, 24-bit colour", 80, 25, MODE_40, COLOURS_24BIT, true},
+        {"80 columns, 24-bit colour, rows run on", 80, 25, MODE_80, COLOURS_24BIT, true, true},
     };
     for (const Terminal& s : terminals) {
         std::mt19937 rng(7);
@@ -273,6 +287,67 @@ TEST(TerminalScreen, TheTextPaletteTakesTheNearestFixedEntries) {
     // Entries below 16 follow the user's theme and are never used.
     const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
     for (int c = 0; c < 16; ++c) EXPECT_EQ(palette_entry(c), expected[c]) << c;
+}
+
+TEST(TerminalScreen, TwentyFourBitColourSendsTheTextPaletteExactly) {
+    // Red and brown as the text mode shows them, not their nearest entries
+    // (175,0,0 and 175,95,0).
+    struct Case {
+        uint8_t attribute;
+        int fg, bg;
+    };
+    const Case cases[] = {
+        {0x04, TerminalModel::rgb(170, 0, 0), TerminalModel::rgb(0, 0, 0)},
+        {0x16, TerminalModel::rgb(170, 85, 0), TerminalModel::rgb(0, 0, 170)},
+        {0x7E, TerminalModel::rgb(255, 255, 85), TerminalModel::rgb(170, 170, 170)},
+        {0x48, TerminalModel::rgb(85, 85, 85), TerminalModel::rgb(170, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        TerminalCaps caps;
+        caps.depth = COLOURS_24BIT;
+        static Screen screen;
+        fill(screen, ' ', 0x07);
+        screen[5][7] = {'A', c.attribute};
+        Emulator e(80, 25);
+        ShownScreen shown;
+        std::string out;
+        draw_screen(shown, layout_for(80, 25, MODE_40), caps, screen, false, 1, 1, out);
+        e.feed(out);
+        ASSERT_TRUE(e.faults.empty()) << faults_of(e);
+        EXPECT_EQ(e.at(5, 14).cp, U'A');
+        EXPECT_EQ(e.at(5, 14).fg, c.fg) << int(c.attribute);
+        EXPECT_EQ(e.at(5, 14).bg, c.bg) << int(c.attribute);
+        EXPECT_EQ(e.at(5, 15).bg, c.bg) << int(c.attribute);
+    }
+}
+
+TEST(TerminalScreen, TheColourDepthFollowsWhatTheTerminalSaysOfItself) {
+    struct Case {
+        bool known;
+        int colours;
+        bool direct;
+        const char* colorterm;
+        ColourDepth depth;
+    };
+    const Case cases[] = {
+        {true, 256, false, nullptr, COLOURS_256},
+        {true, 256, false, "truecolor", COLOURS_24BIT},
+        {true, 256, false, "24bit", COLOURS_24BIT},
+        {true, 8, false, "truecolor", COLOURS_24BIT},
+        {true, 256, false, "yes", COLOURS_256},
+        {true, 256, false, "", COLOURS_256},
+        {true, 256, true, nullptr, COLOURS_24BIT},      // RGB or Tc
+        {true, 1 << 24, false, nullptr, COLOURS_24BIT},  // a direct-colour description
+        {true, 88, false, nullptr, COLOURS_16},
+        {true, 16, false, nullptr, COLOURS_16},
+        {true, 8, false, nullptr, COLOURS_8},
+        {true, -1, false, nullptr, COLOURS_NONE},
+        {false, -1, false, nullptr, COLOURS_8},
+        {false, -1, false, "truecolor", COLOURS_24BIT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colour_depth(c.known, c.colours, c.direct, c.colorterm), c.depth)
+            << c.known << " " << c.colours << " " << c.direct << " " << (c.colorterm ? c.colorterm : "(unset)");
 }
 
 // A board of land, drawn once; then the cells of `change`, one draw each,

@@ -12,7 +12,9 @@
 struct TerminalModel {
     struct Cell {
         char32_t cp = U' ';
-        int fg = -1, bg = -1;  // SGR colour numbers (256-colour entries or 0-15), -1 the default
+        // SGR colour numbers (256-colour entries or 0-15), rgb() of a 24-bit
+        // colour, -1 the default
+        int fg = -1, bg = -1;
         bool bold = false, reverse = false;
     };
     // Where the bytes went.
@@ -50,13 +52,31 @@ struct TerminalModel {
 
     void fault(const std::string& what) { faults.push_back(what + " at row " + std::to_string(row + 1)); }
 
+    static constexpr int rgb(int r, int g, int b) { return 1 << 24 | r << 16 | g << 8 | b; }
+
+    // 38 and 48 with 5;N (a palette entry) or 2;R;G;B; i is left on the
+    // last number taken.
+    int extended_colour(const std::vector<int>& p, size_t& i) {
+        if (i + 2 < p.size() && p[i + 1] == 5) {
+            i += 2;
+            return p[i];
+        }
+        if (i + 4 < p.size() && p[i + 1] == 2 && p[i + 2] < 256 && p[i + 3] < 256 && p[i + 4] < 256) {
+            i += 4;
+            return rgb(p[i - 2], p[i - 1], p[i]);
+        }
+        fault("a cut colour in SGR " + std::to_string(p[i]));
+        i = p.size();
+        return -1;
+    }
+
     void sgr(const std::vector<int>& p) {
         if (p.empty()) pen = Cell{};
         for (size_t i = 0; i < p.size(); ++i) {
             int n = p[i];
             if (n == 0) pen = Cell{};
-            else if (n == 38 && i + 2 < p.size()) { pen.fg = p[i + 2]; i += 2; }
-            else if (n == 48 && i + 2 < p.size()) { pen.bg = p[i + 2]; i += 2; }
+            else if (n == 38) pen.fg = extended_colour(p, i);
+            else if (n == 48) pen.bg = extended_colour(p, i);
             else if (n >= 30 && n <= 37) pen.fg = n - 30;
             else if (n >= 90 && n <= 97) pen.fg = n - 90 + 8;
             else if (n >= 40 && n <= 47) pen.bg = n - 40;
