@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     case COMMAND_PLAY: break;
     }
     if (!enter_maps_folder(line.maps_folder)) return 1;
+    terminal_use_mouse(line.mouse);
     use_backend(&TERMINAL_BACKEND);
     console_backend->start();
     program_main();

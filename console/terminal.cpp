@@ -60,6 +60,14 @@ bool wake_signalled = false;
 int64_t input_quiet_until = 0;
 constexpr int64_t INPUT_QUIET_NS = 1'000'000;
 
+// --no-mouse: the terminal keeps its own selection.
+bool mouse_wanted = true;
+
+// Clicks and the wheel, no motion, in xterm's SGR form; off again in the
+// opposite order, so that no report comes in the old form meanwhile.
+constexpr const char* MOUSE_ON = "\033[?1006h\033[?1000h";
+constexpr const char* MOUSE_OFF = "\033[?1000l\033[?1006l";
+
 // Prepared at start for the signal handlers, which may only write().
 char enter_modes[256];
 int enter_length = 0;
@@ -206,10 +214,13 @@ const char* capability_or(const char* name, const char* fallback) {
     return s ? s : fallback;
 }
 
-void prepare_modes() {
+// described: $TERM has a description. A terminal that reports the mouse
+// says so with kmous; without a description xterm's sequences serve.
+void prepare_modes(bool described) {
     const char* type = std::getenv("TERM");
     // The Linux console reports no modified keys and misreads the requests.
     bool asks_for_modified_keys = !(type && std::strncmp(type, "linux", 5) == 0);
+    bool mouse = mouse_wanted && (!described || terminfo_string("kmous") != nullptr);
     enter_length = leave_length = 0;
     append_modes(enter_modes, enter_length, capability_or("smcup", "\033[?1049h"));
     append_modes(enter_modes, enter_length, terminfo_string("smkx"));
@@ -217,8 +228,10 @@ void prepare_modes() {
         append_modes(enter_modes, enter_length, "\033[>4;1m");  // xterm: modifyOtherKeys
         append_modes(enter_modes, enter_length, "\033[>1u");    // kitty: disambiguate
     }
+    if (mouse) append_modes(enter_modes, enter_length, MOUSE_ON);
     append_modes(enter_modes, enter_length, capability_or("civis", "\033[?25l"));
 
+    if (mouse) append_modes(leave_modes, leave_length, MOUSE_OFF);
     if (asks_for_modified_keys) {
         append_modes(leave_modes, leave_length, "\033[<u");
         append_modes(leave_modes, leave_length, "\033[>4m");
@@ -335,6 +348,17 @@ void deliver(int key) {
     }
 }
 
+// A click or the wheel on the terminal's cell: the game's cell it shows, in
+// the four bytes of a pointer event. Behind the size note, and off the
+// game's 40 x 25 cells, there is nothing to point at.
+void deliver_pointer(const TerminalReport& report) {
+    const ScreenLayout& layout = term.shown.layout;
+    if (term.shown.showing_note || !term.shown.valid || !layout.fits) return;
+    int column = (report.column - 1) / (layout.wide ? 2 : 1) + 1;
+    if (column > MODE_40 || column > layout.mode || report.row > SCREEN_ROWS) return;
+    for (int byte : {0, report.scan, column, report.row}) term.keys.push_back(static_cast<uint8_t>(byte));
+}
+
 void decode_input() {
     int position = 0;
     bool complete = monotonic_ns() - term.input_since >= ESC_PAUSE_NS;
@@ -344,6 +368,7 @@ void decode_input() {
         if (result == KEY_NEEDS_MORE) break;
         position += used;
         if (result == KEY_DECODED) deliver(key);
+        if (result == KEY_POINTER) deliver_pointer(unpack_report(key));
     }
     if (position > 0) {
         std::memmove(term.input, term.input + position, static_cast<size_t>(term.input_length - position));
@@ -521,11 +546,12 @@ void t_start() {
     term.clock = TERMINAL_PACE;
     tcgetattr(STDIN_FILENO, &term.saved);
     const char* type = std::getenv("TERM");
-    if (!can_place_cursor(read_capabilities(), type)) {
+    bool described = read_capabilities();
+    if (!can_place_cursor(described, type)) {
         std::fprintf(stderr, "keppu: this terminal (TERM=%s) cannot place the cursor; start the game in one that can, such as xterm.\n", type ? type : "");
         std::exit(1);
     }
-    prepare_modes();
+    prepare_modes(described);
     if (pipe2(term.wake, O_NONBLOCK | O_CLOEXEC) != 0) {
         std::perror("keppu");
         std::exit(1);
@@ -561,6 +587,8 @@ void t_stop() {
 }
 
 }  // namespace
+
+void terminal_use_mouse(bool on) { mouse_wanted = on; }
 
 const ConsoleBackend TERMINAL_BACKEND = {
     .start = t_start,

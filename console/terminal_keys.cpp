@@ -185,6 +185,52 @@ int parse_csi(const unsigned char* b, int n, Csi& csi) {
     return 0;
 }
 
+// xterm's buttons: the low two bits (3 a release in the old form), 4, 8
+// and 16 the modifiers, 32 a motion, 64 the wheel.
+constexpr int BUTTON_MODIFIERS = 4 | 8 | 16;
+constexpr int BUTTON_MOTION = 32;
+constexpr int BUTTON_WHEEL = 64;
+
+// A mouse report: a press of the first button is a click, the wheel turns
+// up or down; releases, motions, other buttons and cells outside 1..
+// MAX_REPORTED are no events of ours (-1).
+int pointer_of(int button, bool press, int column, int row) {
+    if (!press || column < 1 || row < 1 || column > MAX_REPORTED || row > MAX_REPORTED) return -1;
+    int scan = -1;
+    switch (button & ~BUTTON_MODIFIERS) {
+    case 0: scan = SCAN_CLICK; break;
+    case BUTTON_WHEEL: scan = SCAN_WHEEL_UP; break;
+    case BUTTON_WHEEL + 1: scan = SCAN_WHEEL_DOWN; break;
+    default: return -1;  // another button, a motion, the wheel sideways
+    }
+    return pack_report({scan, column, row});
+}
+
+// xterm's SGR form ESC [ < button ; column ; row M (a press) or m (a release).
+int sgr_pointer(const Csi& c) {
+    if (c.count != 3 || (c.final != 'M' && c.final != 'm')) return -1;
+    return pointer_of(c.params[0], c.final == 'M', c.params[1], c.params[2]);
+}
+
+// ESC [ row ; column R. Row 1 is left out: ESC [ 1 ; m R is also F3 with
+// modifiers, and the cursor is never asked for there.
+int cursor_report(const Csi& c) {
+    if (c.prefix != 0 || c.final != 'R' || c.count != 2 || c.params[0] < 2) return -1;
+    if (c.params[0] > MAX_REPORTED || c.params[1] < 1 || c.params[1] > MAX_REPORTED) return -1;
+    return pack_report({0, c.params[1], c.params[0]});
+}
+
+// The old form ESC [ M and three bytes, each the value + 32, which a
+// terminal sends that does not know the SGR form. Returns the length, 0
+// when incomplete; once the pause has passed, a cut report is dropped whole.
+int parse_old_pointer(const unsigned char* b, int n, bool complete, int& report) {
+    report = -1;
+    if (n < 6) return complete ? n : 0;
+    int button = b[3] - 32;
+    report = button < 0 ? -1 : pointer_of(button, (button & 3) != 3 && !(button & BUTTON_MOTION), b[4] - 32, b[5] - 32);
+    return 6;
+}
+
 int csi_key(const Csi& c) {
     if (c.prefix != 0) return -1;  // replies to queries, never keys
     int p0 = c.count > 0 ? c.params[0] : 0;
@@ -272,6 +318,11 @@ KeyDecode decode_text(const unsigned char* b, int n, bool complete, int& used, i
 
 int cp437_from_unicode(char32_t cp) { return cp437::code_of(cp); }
 
+// Eight bits of scan code and eleven of each cell number: a positive int.
+int pack_report(const TerminalReport& r) { return r.scan << 22 | r.column << 11 | r.row; }
+
+TerminalReport unpack_report(int key) { return {key >> 22, (key >> 11) & MAX_REPORTED, key & MAX_REPORTED}; }
+
 void clear_key_sequences() { key_sequences.clear(); }
 
 void add_key_sequence(const char* bytes, int key) {
@@ -298,10 +349,21 @@ KeyDecode decode_key(const unsigned char* b, int n, bool complete, int& used, in
         return KEY_DECODED;
     }
     int length = 0;
-    if (n >= 2 && b[1] == '[') {
+    KeyDecode found = KEY_DECODED;
+    if (n >= 3 && b[1] == '[' && b[2] == 'M') {
+        length = parse_old_pointer(b, n, complete, key);
+        found = KEY_POINTER;
+    } else if (n >= 2 && b[1] == '[') {
         Csi csi;
         length = parse_csi(b, n, csi);
-        if (length > 0) key = csi_key(csi);
+        if (length > 0 && csi.prefix == '<') {
+            key = sgr_pointer(csi);
+            found = KEY_POINTER;
+        } else if (length > 0 && (key = cursor_report(csi)) >= 0) {
+            found = KEY_CURSOR_REPORT;
+        } else if (length > 0) {
+            key = csi_key(csi);
+        }
     } else if (n >= 2 && b[1] == 'O') {
         length = parse_ss3(b, n, key);
     } else if (n >= 2) {
@@ -315,5 +377,5 @@ KeyDecode decode_key(const unsigned char* b, int n, bool complete, int& used, in
         return KEY_DECODED;
     }
     used = length;
-    return key < 0 ? KEY_IGNORED : KEY_DECODED;
+    return key < 0 ? KEY_IGNORED : found;
 }

@@ -9,8 +9,21 @@ inline constexpr int EXTENDED_KEY = 0x100;
 enum KeyDecode {
     KEY_DECODED,   // key holds the key
     KEY_IGNORED,   // a sequence that is no key of ours (focus report, unknown key)
-    KEY_NEEDS_MORE // the bytes so far may be the start of a longer sequence
+    KEY_NEEDS_MORE, // the bytes so far may be the start of a longer sequence
+    KEY_POINTER,   // key holds a TerminalReport: a click or the wheel
+    KEY_CURSOR_REPORT  // key holds a TerminalReport: where the cursor is
 };
+
+// What the terminal reported besides keys, packed into the key of a
+// KEY_POINTER or KEY_CURSOR_REPORT: a pointer event's scan code (SCAN_CLICK,
+// SCAN_WHEEL_UP, SCAN_WHEEL_DOWN; 0 for the cursor) and the terminal's cell,
+// 1-based, each at most MAX_REPORTED.
+struct TerminalReport {
+    int scan, column, row;
+};
+inline constexpr int MAX_REPORTED = 2047;
+int pack_report(const TerminalReport& report);
+TerminalReport unpack_report(int key);
 
 // Forgets every literal sequence.
 void clear_key_sequences();

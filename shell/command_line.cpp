@@ -15,6 +15,7 @@ void refuse(CommandLine& line, const std::string& why) {
 
 void ask_help(CommandLine& line, const char*) { line.action = COMMAND_HELP; }
 void ask_version(CommandLine& line, const char*) { line.action = COMMAND_VERSION; }
+void no_mouse(CommandLine& line, const char*) { line.mouse = false; }
 
 void set_maps_folder(CommandLine& line, const char* folder) {
     if (*folder == '\0') return refuse(line, "--maps needs a folder, not an empty word");
@@ -116,6 +117,7 @@ const CommandOption COMMAND_OPTIONS[] = {
     {"--version", "-V", nullptr, "show the version and end", ask_version},
     {"--maps", nullptr, "DIR", "read and save the maps (*.map) in DIR", set_maps_folder},
     {"--language", nullptr, "LANG", "texts in LANG: fi (Finnish, the default) or en", set_language_code},
+    {"--no-mouse", nullptr, nullptr, "leave the mouse to the terminal (its own selection)", no_mouse},
     {"--test-run", nullptr, "MAP", "play test games on MAP at full speed, print the results", set_test_map},
     {"--games", nullptr, "N", "with --test-run: play N games (100)", set_games},
     {"--seed", nullptr, "S", "with --test-run: the seed of the first game (1)", set_seed},

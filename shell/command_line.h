@@ -22,6 +22,7 @@ struct CommandLine {
     CommandAction action = COMMAND_PLAY;
     std::string maps_folder;  // --maps; empty when not given
     std::string language;     // --language; empty: the environment's
+    bool mouse = true;        // --no-mouse: false
     std::string error;        // one line, without the program's name
     std::string test_map;     // --test-run
     long test_games = DEFAULT_TEST_GAMES;  // --games

@@ -1,5 +1,6 @@
 // Runs the terminal console and writes the DOS codes of every key it gets,
-// one key per line ("0 59" for F1, "13" for Enter), to the file named first
+// one key per line ("0 59" for F1, "13" for Enter, "0 240 5 7" for a click
+// on the cell at column 5 of row 7), to the file named first
 // on the command line and to its screen. Ctrl-C ends it, as it ends the game;
 // a second argument names a key code that ends it normally instead. Built
 // for the browser it runs on the browser's console and writes the screen
@@ -70,8 +71,15 @@ int main(int argc, char** argv) {
     for (int count = 0;; ++count) {
         int code = read_console_key();
         char text[16];
-        if (code == 0) std::snprintf(text, sizeof text, "0 %d", read_console_key());
-        else std::snprintf(text, sizeof text, "%d", code);
+        int scan = code == 0 ? read_console_key() : -1;
+        if (is_pointer_scan(scan)) {
+            int column = read_console_key();
+            std::snprintf(text, sizeof text, "0 %d %d %d", scan, column, read_console_key());
+        } else if (code == 0) {
+            std::snprintf(text, sizeof text, "0 %d", scan);
+        } else {
+            std::snprintf(text, sizeof text, "%d", code);
+        }
         if (log) {
             std::fprintf(log, "%s\n", text);
             std::fflush(log);

@@ -162,6 +162,84 @@ TEST_F(TerminalKeysTest, ALiteralThatAGenericFormWouldReadOtherwiseWins) {
     EXPECT_EQ(decode_all("\033Ot"), std::vector<int>{'4'});
 }
 
+// What the decoder gives besides ignored bytes: a key ("k 13"), a pointer
+// event ("click 5,6", "up", "down") or a cursor report ("cursor 5,12", row
+// then column), as when the escape pause has passed after the bytes.
+std::vector<std::string> decode_events(const std::string& bytes) {
+    std::vector<std::string> events;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    int n = static_cast<int>(bytes.size());
+    for (int at = 0; at < n;) {
+        int used = 0, key = -1;
+        KeyDecode r = decode_key(b + at, n - at, true, used, key);
+        EXPECT_NE(r, KEY_NEEDS_MORE);
+        EXPECT_GT(used, 0);
+        if (used <= 0) break;
+        at += used;
+        TerminalReport report = unpack_report(key);
+        std::string cell = std::to_string(report.column) + "," + std::to_string(report.row);
+        std::string row_first = std::to_string(report.row) + "," + std::to_string(report.column);
+        if (r == KEY_DECODED) events.push_back("k " + std::to_string(key));
+        if (r == KEY_CURSOR_REPORT) events.push_back("cursor " + row_first);
+        if (r != KEY_POINTER) continue;
+        const char* kind = report.scan == SCAN_CLICK ? "click " : report.scan == SCAN_WHEEL_UP ? "up " :
+                           report.scan == SCAN_WHEEL_DOWN ? "down " : "? ";
+        events.push_back(kind + cell);
+    }
+    return events;
+}
+
+struct ReportCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> events;
+};
+
+TEST_F(TerminalKeysTest, MouseReportsBecomePointerEventsAndTheRestIsDropped) {
+    const ReportCase cases[] = {
+        {"a press of the first button", "[<0;5;6M", {"click 5,6"}},
+        {"its release", "[<0;5;6m", {}},
+        {"a press and its release", "[<0;80;25M[<0;80;25m", {"click 80,25"}},
+        {"with Shift, Alt or Ctrl", "[<4;1;2M[<8;3;4M[<16;5;6M", {"click 1,2", "click 3,4", "click 5,6"}},
+        {"the wheel up", "[<64;10;3M", {"up 10,3"}},
+        {"the wheel down", "[<65;10;3M", {"down 10,3"}},
+        {"the wheel sideways", "[<66;10;3M[<67;10;3M", {}},
+        {"the middle and right buttons", "[<1;5;6M[<2;5;6M", {}},
+        {"a motion with and without a button", "[<32;5;6M[<35;5;6M", {}},
+        {"the buttons beyond the wheel", "[<128;5;6M[<129;5;6M", {}},
+        {"column or row 0", "[<0;0;6M[<0;5;0M", {}},
+        {"the largest cell", "[<0;2047;2047M", {"click 2047,2047"}},
+        {"a cell beyond it", "[<0;2048;1M[<0;1;2048M", {}},
+        {"a number too long for any", "[<0;99999999999999;6M", {}},
+        {"two numbers", "[<0;5M", {}},
+        {"four numbers", "[<0;5;6;7M", {}},
+        {"no numbers", "[<M", {}},
+        {"another final", "[<0;5;6X", {}},
+        {"a key after it", "[<0;5;6Mk", {"click 5,6", "k 107"}},
+        {"the old form: a press", "[M !!", {"click 1,1"}},
+        {"the old form: the wheel", "[M`+&[Ma+&", {"up 11,6", "down 11,6"}},
+        {"the old form: a release and a motion", "[M#!![M@!!", {}},
+        {"the old form: column 0", "[M  !", {}},
+        {"the old form cut off by the pause", "[M !", {}},
+        {"a cursor report", "[5;12R", {"cursor 5,12"}},
+        {"a cursor report on a large terminal", "[300;900R", {"cursor 300,900"}},
+        {"on row 1 it is F3 with Ctrl", "[1;5R", {"k " + std::to_string(E | 96)}},
+        {"a report beyond any cell", "[5;99999999R", {}},
+        {"a cursor report then a key", "[2;3Rq", {"cursor 2,3", "k 113"}},
+    };
+    for (const ReportCase& c : cases) EXPECT_EQ(decode_events(c.bytes), c.events) << c.what;
+}
+
+TEST_F(TerminalKeysTest, AnUnfinishedMouseReportWaitsForTheRest) {
+    const char* prefixes[] = {"[<", "[<0;5", "[<64;10;3", "[M", "[M !"};
+    for (const char* p : prefixes) {
+        int used = -1, key = -1;
+        int n = static_cast<int>(std::strlen(p));
+        EXPECT_EQ(decode_key(reinterpret_cast<const unsigned char*>(p), n, false, used, key), KEY_NEEDS_MORE)
+            << p + 1;
+    }
+}
+
 TEST(Cp437FromUnicode, FindsTheCodeOfEachCharacterOfTheTable) {
     EXPECT_EQ(cp437_from_unicode(U'ä'), 0x84);
     EXPECT_EQ(cp437_from_unicode(U'Å'), 0x8F);

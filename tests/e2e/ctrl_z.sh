@@ -39,9 +39,11 @@ tmux_wait_for " Keppu - The Game "
 tmux_keys C-z
 tmux_wait_for_raw "Stopped"
 [[ $(tmux_format '#{alternate_on}') == 0 ]] || e2e_fail "the stopped game left the alternate screen on"
+[[ $(tmux_mouse_modes) == "0 0" ]] || e2e_fail "the stopped game left mouse reports on: $(tmux_mouse_modes)"
 tmux_type "fg"
 tmux_keys Enter
 tmux_wait_for " Keppu - The Game "
+[[ $(tmux_mouse_modes) == "1 1" ]] || e2e_fail "fg did not ask for mouse reports again: $(tmux_mouse_modes)"
 tmux_keys Space
 tmux_wait_for " Versio 1.0 "
 echo "ok"

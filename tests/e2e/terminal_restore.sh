@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The terminal is given back as it was (modes, main screen, cursor, keypad)
+# The terminal is given back as it was (modes, main screen, cursor, keypad,
+# mouse reports)
 # however the program ends: normally, by Ctrl-C, by a signal that ends it,
 # or by a crash.
 set -euo pipefail
@@ -22,6 +23,7 @@ for row in "${ENDINGS[@]}"; do
   E2E_PRELUDE=$'trap true INT QUIT\nulimit -c 0' tmux_start_in_shell "$build/keyecho" keys.log 113
   tmux_wait_for "keyecho"
   [[ $(tmux_format '#{alternate_on}') == 1 ]] || e2e_fail "$how: the program did not take the alternate screen"
+  [[ $(tmux_mouse_modes) == "1 1" ]] || e2e_fail "$how: the program did not ask for mouse reports"
   case $how in
     normal) tmux_type "q" ;;
     C-c) tmux_keys C-c ;;
@@ -33,8 +35,9 @@ for row in "${ENDINGS[@]}"; do
   tmux_wait_shell_done "$want_status" "$how"
   cmp -s "$E2E_DIR/before" "$E2E_DIR/after" ||
     e2e_fail "$how: terminal modes changed: $(cat "$E2E_DIR/before") -> $(cat "$E2E_DIR/after")"
-  flags=$(tmux_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
-  [[ $flags == "0 1 0 0" ]] || e2e_fail "$how: alternate screen, cursor, keypad modes are '$flags', not '0 1 0 0'"
+  flags=$(tmux_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_sgr_flag} #{mouse_any_flag}')
+  [[ $flags == "0 1 0 0 0 0" ]] ||
+    e2e_fail "$how: alternate screen, cursor, keypad, mouse modes are '$flags', not '0 1 0 0 0 0'"
   tmux_stop
 done
 echo "ok: ${#ENDINGS[@]} ways out leave the terminal as it was"

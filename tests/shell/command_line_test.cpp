@@ -167,3 +167,27 @@ TEST(CommandLine, ReadsTheLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, ReadsTheMouseChoice) {
+    const struct {
+        std::vector<const char*> words;
+        bool mouse;
+        CommandAction action;
+    } cases[] = {
+        {{}, true, COMMAND_PLAY},
+        {{"--no-mouse"}, false, COMMAND_PLAY},
+        {{"--maps", "a", "--no-mouse", "--language", "en"}, false, COMMAND_PLAY},
+        {{"--no-mouse=yes"}, true, COMMAND_ERROR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(command(c.words));
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.mouse, c.mouse);
+        EXPECT_EQ(line.action, c.action);
+    }
+    EXPECT_NE(usage_text().find("--no-mouse"), std::string::npos);
+}
+
+}  // namespace

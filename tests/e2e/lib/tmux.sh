@@ -8,6 +8,7 @@
 #   tmux_wait_for_gone " Peli "       # until the cells no longer show it
 #   tmux_keys F1 C-Left Enter         # tmux key names
 #   tmux_type "abc"                   # literal text, UTF-8
+#   tmux_click 5 7                    # a click on the game's cell (5, 7)
 #   tmux_cells                        # the screen, one cell per character
 #   tmux_cell_colour 3 18             # "fg/bg" of a cell, e.g. "231/37"
 #
@@ -132,6 +133,22 @@ tmux_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
 tmux_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"; }
 # Raw bytes, in hexadecimal: tmux_bytes 1b 5b 31 33 3b 35 75
 tmux_bytes() { e2e_tmux send-keys -t "$E2E_TARGET" -H "$@"; }
+
+# tmux_mouse BUTTON COLUMN ROW [M|m]: an xterm SGR mouse report (ESC [ <
+# BUTTON ; COLUMN ; ROW M, a press; m, a release) on the terminal's column
+# and row. With its mouse off, tmux passes it to the pane byte for byte.
+tmux_mouse() { tmux_type "$(printf '\e[<%d;%d;%d%s' "$1" "$2" "$3" "${4:-M}")"; }
+# tmux_click X Y: a press and a release of the first button on the game's
+# cell X of row Y (its second column where cells are two columns wide).
+tmux_click() {
+  local column=$1
+  if (($(tmux_format '#{pane_width}') >= 80)) && [[ ${E2E_WIDE:-1} == 1 ]]; then column=$((2 * $1)); fi
+  tmux_mouse 0 "$column" "$2" M
+  tmux_mouse 0 "$column" "$2" m
+}
+# tmux_mouse_modes: "SGR ANY" of the pane, 1 where its program asked for
+# SGR reports and for any mouse reports at all.
+tmux_mouse_modes() { tmux_format '#{mouse_sgr_flag} #{mouse_any_flag}'; }
 
 tmux_screen() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
 tmux_screen_colours() { e2e_tmux capture-pane -p -e -t "$E2E_TARGET"; }
