@@ -7,6 +7,9 @@
 #include "console/sound_card.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
+#include "tui/glyph_shapes.h"
+#include "tui/keyboard.h"
+#include "tui/pc_keys.h"
 
 // The page's side, in web/host.js.
 extern "C" {
@@ -23,9 +26,48 @@ double keppu_host_now_ms();
 int keppu_host_time_of_day();
 void keppu_host_tone(int hz, double at_ms);
 void keppu_host_warning_bell();
+}
 
-// For the page: the Unicode character of a CP437 code.
+// The text mode's facts for the page, which draws the screen and reads the
+// keys itself: it asks for them at start instead of keeping copies.
+extern "C" {
+
+// The Unicode character of a CP437 code.
 EMSCRIPTEN_KEEPALIVE int keppu_unicode(int code) { return static_cast<int>(cp437::UNICODE[code & 0xFF]); }
+
+// The keys of tui/pc_keys.h: their number, a key's name (a NUL-ended text
+// in the program's memory) and its code alone (0), with Shift (1), Ctrl (2)
+// or Alt (3).
+EMSCRIPTEN_KEEPALIVE int keppu_pc_key_count() { return PC_KEY_COUNT; }
+EMSCRIPTEN_KEEPALIVE const char* keppu_pc_key_name(int i) {
+    return i >= 0 && i < PC_KEY_COUNT ? PC_KEYS[i].name : "";
+}
+EMSCRIPTEN_KEEPALIVE int keppu_pc_key_code(int i, int modifier) {
+    if (i < 0 || i >= PC_KEY_COUNT) return 0;
+    const PcKey& key = PC_KEYS[i];
+    return pc_key_code(key, modifier == 1, modifier == 2, modifier == 3);
+}
+EMSCRIPTEN_KEEPALIVE int keppu_extended_key() { return EXTENDED_KEY; }
+
+// The scan codes of a click (0), the wheel up (1) and down (2).
+EMSCRIPTEN_KEEPALIVE int keppu_pointer_scan(int kind) {
+    return kind == 0 ? SCAN_CLICK : kind == 1 ? SCAN_WHEEL_UP : SCAN_WHEEL_DOWN;
+}
+
+// The dots of a block glyph's row r (0..7), -1 for a code that is none.
+EMSCRIPTEN_KEEPALIVE int keppu_block_glyph_row(int code, int r) {
+    for (const BlockGlyph& g : BLOCK_GLYPHS)
+        if (g.code == code) return g.rows[r & 7];
+    return -1;
+}
+
+// A frame glyph's arms, up, down, left and right, two bits each from the
+// top (0 none, 1 single, 2 double); -1 for a code that is none.
+EMSCRIPTEN_KEEPALIVE int keppu_frame_arms(int code) {
+    if (!is_frame_glyph(code)) return -1;
+    FrameArms a = frame_arms(code);
+    return a.up << 6 | a.down << 4 | a.left << 2 | a.right;
+}
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "tui/cp437.h"
 #include "tui/keyboard.h"
+#include "tui/pc_keys.h"
 #include "tui/utf8.h"
 
 namespace {
@@ -25,36 +26,11 @@ std::vector<KeySequence> key_sequences;
 
 constexpr int ext(int scan) { return EXTENDED_KEY | scan; }
 
-// The DOS scan codes of a key alone and with Shift, Ctrl or Alt.
-struct ModifiedScan {
-    int plain, shift, ctrl, alt;
-};
-
-constexpr ModifiedScan MODIFIED_SCANS[] = {
-    {59, 84, 94, 104},     {60, 85, 95, 105},     {61, 86, 96, 106},   {62, 87, 97, 107},
-    {63, 88, 98, 108},     {64, 89, 99, 109},     {65, 90, 100, 110},  {66, 91, 101, 111},
-    {67, 92, 102, 112},    {68, 93, 103, 113},    {133, 135, 137, 139}, {134, 136, 138, 140},
-    {SCAN_HOME, SCAN_HOME, SCAN_CTRL_HOME, 151}, {SCAN_UP, SCAN_UP, 141, 152},
-    {SCAN_PGUP, SCAN_PGUP, 132, 153},            {SCAN_LEFT, SCAN_LEFT, SCAN_CTRL_LEFT, 155},
-    {SCAN_RIGHT, SCAN_RIGHT, SCAN_CTRL_RIGHT, 157}, {SCAN_END, SCAN_END, SCAN_CTRL_END, 159},
-    {SCAN_DOWN, SCAN_DOWN, 145, 154},            {SCAN_PGDN, SCAN_PGDN, 118, 161},
-    {SCAN_INS, SCAN_INS, 146, 162},              {SCAN_DEL, SCAN_DEL, 147, 163},
-};
-
-constexpr int SCAN_F2 = 60, SCAN_F5 = 63, SCAN_F11 = 133, SCAN_F12 = 134;
-constexpr int SCAN_SHIFT_TAB = 15;
-
 // A modifier parameter of the xterm forms is 1 + (1 Shift, 2 Alt, 4 Ctrl).
 int with_modifiers(int scan, int modifier_parameter) {
     int mods = modifier_parameter > 1 ? modifier_parameter - 1 : 0;
-    for (const ModifiedScan& m : MODIFIED_SCANS) {
-        if (m.plain != scan) continue;
-        if (mods & 4) return ext(m.ctrl);
-        if (mods & 2) return ext(m.alt);
-        if (mods & 1) return ext(m.shift);
-        return ext(m.plain);
-    }
-    return ext(scan);
+    const PcKey* key = pc_key_of_scan(scan);
+    return key ? pc_key_code(*key, mods & 1, mods & 4, mods & 2) : ext(scan);
 }
 
 // Final byte of CSI / SS3 -> scan code.

@@ -2,9 +2,8 @@
 // reads. This is the one place where escape sequences are understood.
 #pragma once
 
-// A decoded key: 0..255 an ordinary key, EXTENDED_KEY | scan an extended one
-// (read by the game as 0 and then the scan code).
-inline constexpr int EXTENDED_KEY = 0x100;
+// A decoded key: 0..255 an ordinary key, EXTENDED_KEY | scan an extended one.
+#include "tui/pc_keys.h"
 
 enum KeyDecode {
     KEY_DECODED,   // key holds the key
