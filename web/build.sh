@@ -13,7 +13,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # emcmake names the configure line it runs; only errors matter here.
 emcmake cmake -S "$top/web" -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release 2> >(grep -v "^configure: " >&2) >/dev/null
-cmake --build "$build/cmake" -j"$(nproc)" >/dev/null
+cmake --build "$build/cmake" -j"${KEPPU_JOBS:-$(nproc)}" >/dev/null
 
 mkdir -p "$site"
 cp "$top/web/index.html" "$site/"

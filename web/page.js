@@ -16,6 +16,8 @@ const notice = document.getElementById('notice');
 let state = 'loading';
 let faultText = '';
 let fromUnicode = null;  // character -> CP437 code
+let keyTable = null;     // the program's PC keys (key_codes.js)
+const pointer = { click: 0, wheelUp: 0, wheelDown: 0 };  // the program's scan codes
 const startMs = performance.now();
 const timing = { firstScreenMs: -1, keyToPresentMs: [], keyToFrameMs: [] };
 
@@ -27,15 +29,46 @@ const waiting = { wakeUp: null, timer: 0, input: false };
 function onKeyDown(e) {
   if (e.metaKey || e.isComposing || e.key === 'Dead' || e.key === 'Unidentified') return;
   if (state !== 'running' && state !== 'loading') return;
-  const bytes = keyBytes(e, fromUnicode);
+  const bytes = keyBytes(e, keyTable, fromUnicode);
   // Every key with a meaning for the game is the game's alone, and so are
   // the browser's own shortcuts with Ctrl or Alt while it has focus.
   if (bytes || e.ctrlKey || e.altKey || /^F\d+$/.test(e.key)) e.preventDefault();
+  if (bytes) giveBytes(bytes, e.timeStamp);  // when the browser took the key in
+  else speaker.unlock();
+}
+
+// Bytes for the program's key queue, as a key gives them; the first input
+// also lets the page sound.
+function giveBytes(bytes, timeStamp) {
   speaker.unlock();
-  if (!bytes || state !== 'running') return;
+  if (state !== 'running') return;
   keys.queue.push(...bytes);
-  keys.lastKeyMs = e.timeStamp;  // when the browser took the key in
+  keys.lastKeyMs = timeStamp;
   wakeNow();
+}
+
+// A click or a tap on the screen: the pointer event of its cell, in the
+// four bytes of a key (0, the pointer's scan code, column, row).
+function onPointerDown(e) {
+  if (!e.isPrimary || e.button !== 0) return;
+  const cell = screen.cellAt(e.clientX, e.clientY);
+  e.preventDefault();
+  if (cell) giveBytes([0, pointer.click, cell.column, cell.row], e.timeStamp);
+}
+
+// The wheel: a notch is one event (a touchpad's small steps add up to one,
+// a big step of a fast turn stays one, as a key would).
+const WHEEL_NOTCH_PX = 50;
+let wheelTravel = 0;
+function onWheel(e) {
+  e.preventDefault();
+  const px = e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? e.deltaY : e.deltaY * WHEEL_NOTCH_PX;
+  wheelTravel = Math.sign(wheelTravel) === Math.sign(px) ? wheelTravel + px : px;
+  if (Math.abs(wheelTravel) < WHEEL_NOTCH_PX) return;
+  const up = wheelTravel < 0;
+  wheelTravel = 0;
+  const cell = screen.cellAt(e.clientX, e.clientY);
+  if (cell) giveBytes([0, up ? pointer.wheelUp : pointer.wheelDown, cell.column, cell.row], e.timeStamp);
 }
 
 // The program sleeps until a key comes or ms have passed (never, for a
@@ -139,6 +172,23 @@ function buildCharacterTables() {
   screen.setCharacters(unicode);
 }
 
+// The program's own tables of the text mode: keys, pointer events, glyphs.
+function readTextMode() {
+  keyTable = readKeyTable(Module);
+  pointer.click = Module._keppu_pointer_scan(0);
+  pointer.wheelUp = Module._keppu_pointer_scan(1);
+  pointer.wheelDown = Module._keppu_pointer_scan(2);
+  const bitmaps = {};
+  const frames = {};
+  for (let c = 0; c < 256; ++c) {
+    if (Module._keppu_block_glyph_row(c, 0) >= 0)
+      bitmaps[c] = [0, 1, 2, 3, 4, 5, 6, 7].map((r) => Module._keppu_block_glyph_row(c, r));
+    const arms = Module._keppu_frame_arms(c);
+    if (arms >= 0) frames[c] = { U: (arms >> 6) & 3, D: (arms >> 4) & 3, L: (arms >> 2) & 3, R: arms & 3 };
+  }
+  screen.setGlyphs(bitmaps, frames);
+}
+
 // What the browser backend (host.js) calls.
 const page = {
   start(latencyMs) { speaker.latencyMs = latencyMs; },
@@ -165,6 +215,7 @@ window.Module = {
   }],
   onRuntimeInitialized() {
     buildCharacterTables();
+    readTextMode();
     state = 'running';
     mapsPanel.refresh();
   },
@@ -193,6 +244,11 @@ window.keppu = {
 };
 
 window.addEventListener('keydown', onKeyDown, true);
+canvas.addEventListener('pointerdown', onPointerDown);
+canvas.addEventListener('wheel', onWheel, { passive: false });
+// The screen's box changes with the window, a turn of the device and the
+// key bar shown or hidden; the device's pixel ratio with the zoom.
+new ResizeObserver(() => screen.fit()).observe(canvas.parentElement);
 window.addEventListener('resize', () => screen.fit());
 
 const script = document.createElement('script');

@@ -29,39 +29,24 @@ function makeScreenCanvas(canvas) {
     // mode's half cells are whole pixels too.
     let cell = Math.floor(Math.min(box.width * ratio / 40, box.height * ratio / ROWS));
     cell = Math.max(2, cell - (cell % 2));
+    const cssWidth = cell * 40 / ratio + 'px';
+    if (cell === layout.cell && canvas.width === cell * 40 && canvas.style.width === cssWidth) return false;
     layout.cell = cell;
     layout.width = cell * 40;
     layout.height = cell * ROWS;
     canvas.width = layout.width;
     canvas.height = layout.height;
-    canvas.style.width = layout.width / ratio + 'px';
+    canvas.style.width = cssWidth;
     canvas.style.height = layout.height / ratio + 'px';
     fontFor = '';  // a resized canvas has lost its drawing state
-    shown.valid = false;
+    return true;
   }
 
-  // Block and shade glyphs as 8 x 8 bit rows, drawn as rectangles so that
-  // neighbours join without a seam.
-  const BITMAPS = {
-    176: [0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88],
-    177: [0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa],
-    178: [0x77, 0xdd, 0x77, 0xdd, 0x77, 0xdd, 0x77, 0xdd],
-    219: [0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff],
-    220: [0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff],
-    221: [0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0],
-    222: [0x0f, 0x0f, 0x0f, 0x0f, 0x0f, 0x0f, 0x0f, 0x0f],
-    223: [0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0],
-    254: [0, 0, 0x3c, 0x3c, 0x3c, 0x3c, 0, 0],
-  };
-
-  // Frame glyphs 179..218: the line going up, down, left and right from the
-  // middle, 0 none, 1 single, 2 double.
-  const FRAMES = [
-    '1100', '1110', '1120', '2210', '0210', '0120', '2220', '2200', '0220', '2020',
-    '2010', '1020', '0110', '1001', '1011', '0111', '1101', '0011', '1111', '1102',
-    '2201', '2002', '0202', '2022', '0222', '2202', '0022', '2222', '1022', '2011',
-    '0122', '0211', '2001', '1002', '0102', '0201', '2211', '1122', '1010', '0101',
-  ];
+  // The program's block and shade glyphs (code -> 8 rows of dots) and frame
+  // glyphs (code -> the arms up, down, left and right: 0 none, 1 single, 2
+  // double), drawn as rectangles so that neighbours join without a seam.
+  let bitmaps = {};
+  let frames = {};
 
   function drawBitmap(rows, x, y, w, h) {
     for (let r = 0; r < 8; ++r) {
@@ -88,8 +73,7 @@ function makeScreenCanvas(canvas) {
     context.fillRect(left, top, Math.round(Math.max(x0, x1)) - left, Math.round(Math.max(y0, y1)) - top);
   }
 
-  function drawFrame(arms, x, y, w, h) {
-    const style = { U: +arms[0], D: +arms[1], L: +arms[2], R: +arms[3] };
+  function drawFrame(style, x, y, w, h) {
     const thickX = Math.max(1, Math.round(w / 8));  // width of a vertical line
     const thickY = Math.max(1, Math.round(h / 8));  // height of a horizontal line
     const gapX = Math.max(thickX + 1, Math.round(w / 5));
@@ -163,9 +147,10 @@ function makeScreenCanvas(canvas) {
     context.fillRect(x, y, cellWidth, cellHeight);
     if (character === 0 || character === 32 || character === 255) return;
     context.fillStyle = PALETTE[attribute & 15];
-    const bitmap = BITMAPS[character];
+    const bitmap = bitmaps[character];
     if (bitmap) return drawBitmap(bitmap, x, y, cellWidth, cellHeight);
-    if (character >= 179 && character <= 218) return drawFrame(FRAMES[character - 179], x, y, cellWidth, cellHeight);
+    const arms = frames[character];
+    if (arms) return drawFrame(arms, x, y, cellWidth, cellHeight);
     const text = unicode ? unicode[character] : String.fromCharCode(character);
     context.save();
     context.translate(x + cellWidth / 2, y + cellHeight / 2 + cellHeight * 0.04);
@@ -215,8 +200,14 @@ function makeScreenCanvas(canvas) {
     return changed;
   }
 
+  // The whole canvas again from the cells last shown (black before the
+  // first present), as after a resize, which clears it.
   function repaintShown() {
-    if (!shown.valid) return;
+    if (!shown.valid) {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      return;
+    }
     const columns = shown.columns;
     const cellWidth = layout.width / columns;
     setFont(cellWidth, layout.cell);
@@ -249,19 +240,31 @@ function makeScreenCanvas(canvas) {
     return { columns: shown.columns, rows, fg, bg, cursor: { ...shown.cursor } };
   }
 
+  // The screen cell (column 1..40, row 1..25) under a point of the page, or
+  // null off the screen.
+  function cellAt(clientX, clientY) {
+    const box = canvas.getBoundingClientRect();
+    const column = Math.floor((clientX - box.left) / box.width * 40) + 1;
+    const row = Math.floor((clientY - box.top) / box.height * ROWS) + 1;
+    return column >= 1 && column <= 40 && row >= 1 && row <= ROWS ? { column, row } : null;
+  }
+
   function hasText() {
     for (let i = 0; i < shown.cells.length; i += 2) if (shown.cells[i] !== 32 && shown.cells[i] !== 0) return true;
     return false;
   }
 
   fitCanvas();
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, canvas.width, canvas.height);
+  repaintShown();
   return {
-    fit() { fitCanvas(); repaintShown(); },
+    // After a resize or a turn of the device: drawn again at once, not at
+    // the program's next present, which may wait for a key.
+    fit() { if (fitCanvas()) repaintShown(); },
     present,
     snapshot,
+    cellAt,
     hasText,
     setCharacters(table) { unicode = table; },
+    setGlyphs(blocks, frameArms) { bitmaps = blocks; frames = frameArms; },
   };
 }

@@ -4,6 +4,7 @@
 //   node key_mapping.mjs SITE
 import { resolve } from 'node:path';
 import { runPageTest } from './lib/page_test.mjs';
+import { openKeyEcho } from './lib/key_echo.mjs';
 import { press } from './lib/keys.mjs';
 import { fail } from './lib/session.mjs';
 
@@ -23,26 +24,18 @@ const KEYS = [
   // The page's alternatives where a system keeps Ctrl for itself.
   'Alt-Left|0 115', 'Alt-Right|0 116', 'Alt-Home|0 119', 'Alt-End|0 117',
 ];
-const LOG_TOP = 5;
-const LOG_ROWS = 21;
 
 await runPageTest(site, [], async (browser, server) => {
   const page = await browser.newPage();
-  await page.goto(server.url + '?ohjelma=keyecho');
-  await page.waitFor('window.keppu && keppu.idle() && keppu.screen().rows[0].includes("keyecho")', 'the key echo');
+  const echo = await openKeyEcho(page, server);
   // Listens after the page's own handler: did the page keep each key?
   await page.eval(`window.keptKeys = []; window.addEventListener('keydown', (e) => keptKeys.push(e.defaultPrevented))`);
-  const row = (n) => `keppu.screen().rows[${LOG_TOP - 1 + (n % LOG_ROWS)}]`;
-  const entry = (n) => `${String(n + 1).padStart(4)}: `;
-  let n = 0;
   for (const line of [...KEYS, 'x|120']) {
     const [key, want] = line.split('|');
     await press(page, key);
-    const got = await page.waitFor(`keppu.idle() && ${row(n)}.startsWith(${JSON.stringify(entry(n))}) && ${row(n)}`,
-                                   `the code of ${key}`);
     // The next entry is the next key's: nothing else came in between.
-    if (got.trim() !== (entry(n) + want).trim()) fail(`${key} gave '${got.trim()}', not '${entry(n)}${want}'`);
-    ++n;
+    const got = await echo.next(`the code of ${key}`);
+    if (got !== want) fail(`${key} gave '${got}', not '${want}'`);
   }
   const kept = await page.eval('keptKeys');
   const notKept = KEYS.filter((_, i) => !kept[i]).map((line) => line.split('|')[0]);
