@@ -10,6 +10,7 @@
 #include "tui/glyph_shapes.h"
 #include "tui/keyboard.h"
 #include "tui/pc_keys.h"
+#include "tui/text_palette.h"
 
 // The page's side, in web/host.js.
 extern "C" {
@@ -34,6 +35,12 @@ extern "C" {
 
 // The Unicode character of a CP437 code.
 EMSCRIPTEN_KEEPALIVE int keppu_unicode(int code) { return static_cast<int>(cp437::UNICODE[code & 0xFF]); }
+
+// A colour of the text palette as 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE int keppu_palette_rgb(int colour) {
+    const TextColour& c = TEXT_PALETTE[colour & 15];
+    return c.red << 16 | c.green << 8 | c.blue;
+}
 
 // The keys of tui/pc_keys.h: their number, a key's name (a NUL-ended text
 // in the program's memory) and its code alone (0), with Shift (1), Ctrl (2)

@@ -172,7 +172,8 @@ function buildCharacterTables() {
   screen.setCharacters(unicode);
 }
 
-// The program's own tables of the text mode: keys, pointer events, glyphs.
+// The program's own tables of the text mode: keys, pointer events, glyphs,
+// colours.
 function readTextMode() {
   keyTable = readKeyTable(Module);
   pointer.click = Module._keppu_pointer_scan(0);
@@ -187,6 +188,9 @@ function readTextMode() {
     if (arms >= 0) frames[c] = { U: (arms >> 6) & 3, D: (arms >> 4) & 3, L: (arms >> 2) & 3, R: arms & 3 };
   }
   screen.setGlyphs(bitmaps, frames);
+  const colours = [];
+  for (let i = 0; i < 16; ++i) colours.push('#' + Module._keppu_palette_rgb(i).toString(16).padStart(6, '0'));
+  screen.setPalette(colours);
 }
 
 // What the browser backend (host.js) calls.

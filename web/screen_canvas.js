@@ -1,15 +1,9 @@
-// The screen on the canvas: the program's character cells drawn with the
-// CGA colours, text in the page's font stretched to the cell, the block,
-// shade and frame glyphs as shapes that join their neighbours without a seam.
+// The screen on the canvas: the program's character cells drawn in its text
+// palette, text in the page's font stretched to the cell, the block, shade
+// and frame glyphs as shapes that join their neighbours without a seam.
 // Only the cells that changed since the last present are drawn again.
 
 const ROWS = 25;
-
-// The CGA text palette.
-const PALETTE = [
-  '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
-  '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
-];
 
 function makeScreenCanvas(canvas) {
   const context = canvas.getContext('2d', { alpha: false });
@@ -20,6 +14,7 @@ function makeScreenCanvas(canvas) {
     cursor: { x: 1, y: 1, visible: false },
   };
   let unicode = null;  // CP437 code -> character, from the program's own table
+  let palette = [];    // the program's text palette as CSS colours
   const layout = { cell: 16, width: 640, height: 400 };
 
   function fitCanvas() {
@@ -143,10 +138,10 @@ function makeScreenCanvas(canvas) {
   function drawCell(col, row, character, attribute, cellWidth, cellHeight) {
     const x = col * cellWidth;
     const y = row * cellHeight;
-    context.fillStyle = PALETTE[(attribute >> 4) & 7];
+    context.fillStyle = palette[(attribute >> 4) & 7];
     context.fillRect(x, y, cellWidth, cellHeight);
     if (character === 0 || character === 32 || character === 255) return;
-    context.fillStyle = PALETTE[attribute & 15];
+    context.fillStyle = palette[attribute & 15];
     const bitmap = bitmaps[character];
     if (bitmap) return drawBitmap(bitmap, x, y, cellWidth, cellHeight);
     const arms = frames[character];
@@ -163,7 +158,7 @@ function makeScreenCanvas(canvas) {
     const c = shown.cursor;
     if (!c.visible || c.x < 1 || c.y < 1 || c.x > shown.columns || c.y > ROWS) return;
     const at = ((c.y - 1) * 80 + (c.x - 1)) * 2;
-    context.fillStyle = PALETTE[shown.cells[at + 1] & 15];
+    context.fillStyle = palette[shown.cells[at + 1] & 15];
     const line = Math.max(2, Math.round(cellHeight / 8));
     context.fillRect((c.x - 1) * cellWidth, c.y * cellHeight - 2 * line, cellWidth, line);
   }
@@ -266,5 +261,6 @@ function makeScreenCanvas(canvas) {
     hasText,
     setCharacters(table) { unicode = table; },
     setGlyphs(blocks, frameArms) { bitmaps = blocks; frames = frameArms; },
+    setPalette(colours) { palette = colours; },
   };
 }
