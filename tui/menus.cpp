@@ -101,6 +101,68 @@ void print_item(const Menu& menu, int column, int row) {
     print_text("%s", menu.items[column][row]);
 }
 
+int item_length(const Menu& menu, int column, int row) { return static_cast<int>(std::strlen(menu.items[column][row])); }
+
+// The width inside the frame: the last column's items end it, or the title.
+int inner_width(const Menu& menu) {
+    int w = menu.column_offset[menu.columns] + item_length(menu, menu.columns, 1) - 1;
+    int title_length = static_cast<int>(std::strlen(menu.title));
+    return title_length > w ? title_length : w;
+}
+
+// The window's left column: pushed left to end at column 40.
+int window_left(const Menu& menu) {
+    int w = inner_width(menu);
+    return menu.x + w + 1 > 40 ? 39 - w : menu.x;
+}
+
+// What a pointer event means to an open menu: a key of its own, and for a
+// click on an item that item, to be made current first.
+struct MenuPointer {
+    int key;  // 0: the event has no use here
+    int column, row;
+    bool pass_on;  // a click outside: the screen below sees it too
+};
+
+MenuPointer read_menu_pointer(const Menu& menu, int scan, PointerCell cell) {
+    if (scan == SCAN_WHEEL_UP) return {SCAN_UP, 0, 0, false};
+    if (scan == SCAN_WHEEL_DOWN) return {SCAN_DOWN, 0, 0, false};
+    if (scan != SCAN_CLICK || !pointer_cell_on_screen(cell)) return {};
+    int left = window_left(menu);
+    int x = cell.column - left, y = cell.row - menu.y;
+    if (x < 0 || x > inner_width(menu) + 1 || y < 0 || y > menu.rows + 1) return {KEY_ESC, 0, 0, true};
+    for (int j = 1; j <= menu.columns; ++j) {
+        int from = menu.column_offset[j];
+        if (y >= 1 && y <= menu.rows && x >= from && x < from + item_length(menu, j, y)) return {KEY_ENTER, j, y, false};
+    }
+    return {};  // the frame, or between items
+}
+
+// The click is read again by whoever reads keys next, after the menu.
+void pass_pointer_on(int scan, PointerCell cell) {
+    const uint8_t event[4] = {0, static_cast<uint8_t>(scan), static_cast<uint8_t>(cell.column),
+                              static_cast<uint8_t>(cell.row)};
+    push_keys(4, event);
+}
+
+// The highlight moves to the item as the cursor keys would take it there.
+void make_current(Menu& menu, int column, int row) {
+    draw_menu_item(menu, menu.current_column, menu.current_row, 0);
+    menu.current_column = static_cast<int16_t>(column);
+    menu.current_row = static_cast<int16_t>(row);
+    draw_menu_item(menu, column, row, 1);
+}
+
+// The key a pointer event stands for in the menu, with its effect on the
+// current item; 0 when it has none.
+int pointer_as_menu_key(Menu& menu, int scan) {
+    PointerCell cell = last_pointer_cell();
+    MenuPointer meant = read_menu_pointer(menu, scan, cell);
+    if (meant.column != 0) make_current(menu, meant.column, meant.row);
+    if (meant.pass_on) pass_pointer_on(scan, cell);
+    return meant.key;
+}
+
 }  // namespace
 
 Menu MENU_ACTION = action_menu();
@@ -115,12 +177,9 @@ Menu MENU_TEST = test_menu();
 Menu MENU_TEST_RUN = test_run_menu();
 
 void open_menu_window(Menu& menu, Window& window) {
-    int w = menu.column_offset[menu.columns] + static_cast<int>(std::strlen(menu.items[menu.columns][1])) - 1;
-    int title_length = static_cast<int>(std::strlen(menu.title));
-    if (title_length > w) w = title_length;
-    int left = menu.x;
-    if (menu.x + w + 1 > 40) left = 39 - w;
-    open_framed_window(left, menu.y, left + w + 1, menu.y + menu.rows + 1, window, menu.title, DIALOG_BACKGROUND);
+    int left = window_left(menu);
+    open_framed_window(left, menu.y, left + inner_width(menu) + 1, menu.y + menu.rows + 1, window, menu.title,
+                       DIALOG_BACKGROUND);
     set_foreground(0);
     set_background(DIALOG_BACKGROUND);
     for (int j = 1; j <= menu.columns; ++j)
@@ -160,7 +219,8 @@ int choose_from_menu(Menu& menu) {
     draw_menu_item(menu, menu.current_column, menu.current_row, 1);
     for (;;) {
         int code = 0;
-        read_key(code);
+        int scan = read_key(code);
+        if (is_pointer_scan(scan)) code = pointer_as_menu_key(menu, scan);
         int result = 0;
         switch (code) {
         case KEY_ENTER: return 1;
