@@ -141,10 +141,35 @@ void draw_menu_titles(int highlight) {
     restore_viewport(caller);
 }
 
+int menu_bar_entry_at(int column, int row) {
+    if (row != 3) return 0;
+    for (int i = 1; i <= MENU_BAR_ENTRIES; ++i) {
+        int from = MENU_BAR[i].column;
+        if (column >= from && column < from + static_cast<int>(std::strlen(MENU_BAR[i].title))) return i;
+    }
+    return 0;
+}
+
+namespace {
+
+const char* const MOVE_LABELS[4] = {"", " Hyökkäys "_cp, "  Sissi   ", "Puolustus "};
+
+int move_label_column(int mode) { return 12 * (mode - 1) + 4; }
+
+}  // namespace
+
 void draw_move_label(int mode, int selected) {
-    static const char* const LABELS[4] = {"", " Hyökkäys "_cp, "  Sissi   ", "Puolustus "};
     if (mode < 1 || mode > 3) return;
-    print_at(12 * (mode - 1) + 4, 25, selected ? WHITE : LIGHT_GREY, BLUE, LABELS[mode]);
+    print_at(move_label_column(mode), 25, selected ? WHITE : LIGHT_GREY, BLUE, MOVE_LABELS[mode]);
+}
+
+int move_label_at(int column, int row) {
+    if (row != 25) return 0;
+    for (int mode = 1; mode <= 3; ++mode) {
+        int from = move_label_column(mode);
+        if (column >= from && column < from + static_cast<int>(std::strlen(MOVE_LABELS[mode]))) return mode;
+    }
+    return 0;
 }
 
 void draw_bottom_line() {

@@ -42,8 +42,12 @@ void draw_tries_field();
 void draw_crosses_field();
 void draw_square_counts();
 void draw_menu_titles(int highlight);
+// The menu bar's entry drawn at the screen cell, or 0.
+int menu_bar_entry_at(int column, int row);
 void draw_bottom_line();
 void draw_move_label(int mode, int selected);
+// The move whose label is drawn at the screen cell, or 0.
+int move_label_at(int column, int row);
 void draw_editor_status();
 void draw_editor_help_line();
 void redraw_all();

@@ -217,6 +217,13 @@ void draw_help_page(int topic, int page) {
     }
 }
 
+namespace {
+
+// A click pages forward, the wheel back and forth.
+int pointer_as_help_key(int scan) { return scan == SCAN_WHEEL_UP ? SCAN_PGUP : SCAN_PGDN; }
+
+}  // namespace
+
 void show_help(int topic) {
     const HelpTopic& t = HELP_TOPICS[topic];
     Window window;
@@ -226,7 +233,8 @@ void show_help(int topic) {
     draw_help_page(topic, page);
     for (;;) {
         int code = 0;
-        read_key(code);
+        int scan = read_key(code);
+        if (is_pointer_scan(scan)) code = pointer_as_help_key(scan);
         // Only the code byte counts: a typed capital letter with the code of
         // a paging key pages as well.
         int next = page;

@@ -109,6 +109,16 @@ int carry_out_item(Window& window, char* file_name) {
     }
 }
 
+// A click on a title of the menu bar: the bar steps to it, then Enter
+// opens its pull-down. Any other pointer event has no use here (0).
+int pointer_as_bar_key(int scan) {
+    PointerCell cell = last_pointer_cell();
+    int entry = scan == SCAN_CLICK ? menu_bar_entry_at(cell.column, cell.row) : 0;
+    if (entry == 0) return 0;
+    if (entry != game.open_menu) step_menu_bar(entry - game.open_menu);
+    return KEY_ENTER;
+}
+
 }  // namespace
 
 void step_menu_bar(int delta) {
@@ -151,7 +161,8 @@ int main_menu() {
             // The code byte decides, ordinary or extended alike: K and M
             // step the bar as Left and Right do.
             int code = 0;
-            read_key(code);
+            int scan = read_key(code);
+            if (is_pointer_scan(scan)) code = pointer_as_bar_key(scan);
             switch (code) {
             case REDRAW_KEY:
                 redraw_all();
