@@ -93,6 +93,16 @@ void return_taken_bases() {
     }
 }
 
+// A click on a square of the board: the cursor goes there and Enter
+// paints it. Any other pointer event stays what it is, an unknown key.
+void pointer_as_editor_key(int& code, int& scan) {
+    PointerCell cell = last_pointer_cell();
+    if (scan != SCAN_CLICK || !on_board(cell.column, cell.row)) return;
+    place_cursor(cell.column, cell.row);
+    code = KEY_ENTER;
+    scan = 0;
+}
+
 }  // namespace
 
 int run_editor() {
@@ -114,6 +124,7 @@ int run_editor() {
         show_cursor_hole(0);
         int code = 0;
         int scan = read_key(code);
+        if (is_pointer_scan(scan)) pointer_as_editor_key(code, scan);
         int leave = scan != 0 ? handle_extended_key(scan) : handle_ordinary_key(code);
         if (leave) break;
     }

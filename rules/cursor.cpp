@@ -54,3 +54,18 @@ void move_in_move_bar(int dx, int dy) {
     wrap_step(game.selected_mode, dx, 3);
     draw_move_label(game.selected_mode, 1);
 }
+
+void place_cursor(int x, int y) {
+    if (!game.cursor_on_board) leave_move_bar();
+    game.cursor_x = static_cast<int16_t>(x);
+    game.cursor_y = static_cast<int16_t>(y);
+}
+
+void select_in_move_bar(int mode) {
+    if (game.cursor_on_board) {
+        game.cursor_on_board = 0;
+        game.cursor_y = BOARD_MAX_Y;
+    }
+    game.selected_mode = static_cast<int16_t>(mode);
+    draw_move_label(game.selected_mode, 1);
+}

@@ -70,6 +70,46 @@ int handle_game_key(int code, int scan) {
     }
 }
 
+// A pointer event as the game's own action: a click on a square puts the
+// cursor there, and on the cursor's own square is Enter; a click on a move
+// label selects it in the move bar, then Enter starts it.
+struct GamePointer {
+    enum What { NO_USE, SQUARE, MOVE } what;
+    int x, y, mode;
+    bool enter;
+};
+
+GamePointer read_game_pointer(int scan, PointerCell cell) {
+    if (scan != SCAN_CLICK) return {};
+    if (on_board(cell.column, cell.row)) {
+        bool here = game.cursor_on_board && game.cursor_x == cell.column && game.cursor_y == cell.row;
+        return {GamePointer::SQUARE, cell.column, cell.row, 0, here};
+    }
+    int mode = move_label_at(cell.column, cell.row);
+    // A test run has no move bar.
+    if (mode == 0 || game.test_run_active) return {};
+    return {GamePointer::MOVE, 0, 0, mode, true};
+}
+
+// The pointer event as a key of the game's key table, after the cursor has
+// gone where it points: Enter, or the event itself when it has no use here,
+// which the table answers as an unknown key. False when moving the cursor
+// was all it did.
+bool pointer_as_game_key(int& code, int& scan) {
+    GamePointer meant = read_game_pointer(scan, last_pointer_cell());
+    switch (meant.what) {
+    case GamePointer::SQUARE:
+        if (!meant.enter) place_cursor(meant.x, meant.y);
+        break;
+    case GamePointer::MOVE: select_in_move_bar(meant.mode); break;
+    default: return true;
+    }
+    if (!meant.enter) return false;
+    code = KEY_ENTER;
+    scan = 0;
+    return true;
+}
+
 int play_game() {
     cursor_to_base();
     for (;;) {
@@ -94,7 +134,8 @@ int play_game() {
             if (!game.cursor_on_board) draw_move_label(game.selected_mode, 0);
             int code = 0;
             int scan = read_key(code);
-            if (handle_game_key(code, scan)) return CONTROL_MENU;
+            bool act = !is_pointer_scan(scan) || pointer_as_game_key(code, scan);
+            if (act && handle_game_key(code, scan)) return CONTROL_MENU;
             if (game.cursor_on_board) break;
             draw_move_label(game.selected_mode, 1);
         }
