@@ -279,6 +279,54 @@ TEST_F(ComputerGame, EscDuringAComputerTurnAsksWhetherToLeave) {
     }
 }
 
+// A pointer event typed during a computer player's turn is a key like any
+// other: dropped unless it follows an Esc as the question's answer, which
+// it answers no. Each case is played twice, with the pointer event and
+// with a typed key in its place, and must leave the same screen.
+struct PointerInTurnCase {
+    const char* what;
+    int pause_ms;  // 0 during the evaluation, later during the replay
+    bool after_esc;
+    int scan, x, y;
+};
+
+TEST_F(ComputerGame, APointerEventDuringAComputerTurnIsTreatedAsAKey) {
+    const PointerInTurnCase cases[] = {
+        {"a click in the evaluation", 0, false, SCAN_CLICK, 12, 10},
+        {"a click in the replay", 150, false, SCAN_CLICK, 12, 10},
+        {"a click whose cell reads as Esc, Enter", 150, false, SCAN_CLICK, KEY_ESC, KEY_ENTER},
+        {"the wheel in the replay", 150, false, SCAN_WHEEL_DOWN, KEY_ESC, 4},
+        {"a click answers the question no", 150, true, SCAN_CLICK, 20, 13},
+    };
+    for (const PointerInTurnCase& c : cases) {
+        std::string screens[2];
+        for (int by_pointer = 0; by_pointer < 2; ++by_pointer) {
+            SetUp();
+            set_up_computer_to_move();
+            bool asked = false;
+            if (c.pause_ms) headless::pause(c.pause_ms);
+            if (c.after_esc) {
+                headless::key(KEY_ESC);
+                headless::probe([&asked] { asked = headless::screen_text().find("Paluu valikoihin ? (k/e)") != std::string::npos; });
+            }
+            if (by_pointer)
+                headless::pointer(c.scan, c.x, c.y);
+            else
+                headless::key('x');
+            headless::on_exhausted(leave_at_the_humans_turn);
+            turns_seen = 0;
+            EXPECT_EQ(run_game_loop(), CONTROL_MENU) << c.what;
+            headless::on_exhausted(nullptr);
+            EXPECT_EQ(asked, c.after_esc) << c.what;
+            EXPECT_EQ(turns_seen, 1) << c.what << ": the computer went on to the end of its turn";
+            EXPECT_EQ(game.current_player, 2) << c.what;
+            EXPECT_TRUE(key_queue_empty()) << c.what;
+            screens[by_pointer] = headless::screen_text();
+        }
+        EXPECT_EQ(screens[1], screens[0]) << c.what;
+    }
+}
+
 // The virtual time at which the human's turn begins after the computer's.
 int64_t humans_turn_at = -1;
 void note_the_humans_turn() {
