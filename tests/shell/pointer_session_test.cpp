@@ -198,8 +198,12 @@ void run_cases(const std::vector<SessionCase>& cases,
                void (*expect)(const char*, const Session&, const Session&)) {
     for (const SessionCase& c : cases) {
         expect(c.what, c.keys, c.pointer);
-        if (c.shows) EXPECT_NE(seen.text.find(c.shows), std::string::npos) << c.what << ": " << c.shows << "\n" << seen.text;
-        if (c.hides) EXPECT_EQ(seen.text.find(c.hides), std::string::npos) << c.what << ": " << c.hides << "\n" << seen.text;
+        if (c.shows) {
+            EXPECT_NE(seen.text.find(c.shows), std::string::npos) << c.what << ": " << c.shows << "\n" << seen.text;
+        }
+        if (c.hides) {
+            EXPECT_EQ(seen.text.find(c.hides), std::string::npos) << c.what << ": " << c.hides << "\n" << seen.text;
+        }
     }
 }
 
