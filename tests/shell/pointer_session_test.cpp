@@ -73,8 +73,8 @@ std::string first_difference(const std::string& a, const std::string& b, int col
             int cell = static_cast<int>(i / 3);
             char text[120];
             std::snprintf(text, sizeof text, "first difference at (%d, %d): char %d fg %d bg %d against %d %d %d",
-                          cell % columns + 1, cell / columns + 1, a[i] & 0xFF, a[i + 1], a[i + 2],
-                          b[i] & 0xFF, b[i + 1], b[i + 2]);
+                          cell % columns + 1, cell / columns + 1, a[i] & 0xFF, a[i + 1], a[i + 2], b[i] & 0xFF,
+                          b[i + 1], b[i + 2]);
             return text;
         }
     return a.size() == b.size() ? "" : "the screens differ in size";
@@ -87,8 +87,8 @@ int leave_calls = 0;
 // program has ended.
 void take_screen_and_leave() {
     if (leave_calls++ == 0)
-        seen = {screen_cells(), headless::screen_text(), screen_columns(), game.cursor_x, game.cursor_y, game.cursor_on_board,
-                game.current_player, game.cross_count};
+        seen = {screen_cells(), headless::screen_text(), screen_columns(),    game.cursor_x,
+                game.cursor_y,  game.cursor_on_board,    game.current_player, game.cross_count};
     if (leave_calls > 200) {
         std::fprintf(stderr, "the program does not end:\n%s", headless::screen_text().c_str());
         std::_Exit(1);
@@ -194,8 +194,7 @@ struct SessionCase {
     const char* hides = nullptr;
 };
 
-void run_cases(const std::vector<SessionCase>& cases,
-               void (*expect)(const char*, const Session&, const Session&)) {
+void run_cases(const std::vector<SessionCase>& cases, void (*expect)(const char*, const Session&, const Session&)) {
     for (const SessionCase& c : cases) {
         expect(c.what, c.keys, c.pointer);
         if (c.shows) {
@@ -215,22 +214,32 @@ TEST_F(PointerSession, MenusTakeClicksAndTheWheelAsTheirKeys) {
             {"a title opens its pull-down", {{RIGHT}, {ENTER}}, {click(20, 3)}, "Pelaajien tiedot"},
             {"the first title opens the first", {{ENTER}}, {click(3, 3)}, "Editori"},
             {"a click between titles is dropped", {}, {click(14, 3)}, nullptr, "Editori"},
-            {"a pull-down item is chosen", Session{{ENTER}} + repeat(DOWN, 7) + Session{{ENTER}},
-             {click(3, 3), click(6, 12)}, "Keppu - The Game"},
+            {"a pull-down item is chosen",
+             Session{{ENTER}} + repeat(DOWN, 7) + Session{{ENTER}},
+             {click(3, 3), click(6, 12)},
+             "Keppu - The Game"},
             {"a click outside closes as Esc does", {{ENTER}, {ESC}}, {click(3, 3), click(30, 20)}, nullptr, "Editori"},
-            {"another title after it opens that one", {{ENTER}, {ESC}, {RIGHT}, {RIGHT}, {ENTER}},
-             {click(3, 3), click(35, 3)}, "Pelaaminen", "Editori"},
+            {"another title after it opens that one",
+             {{ENTER}, {ESC}, {RIGHT}, {RIGHT}, {ENTER}},
+             {click(3, 3), click(35, 3)},
+             "Pelaaminen",
+             "Editori"},
             {"the pull-down's own title opens it again", {{ENTER}}, {click(3, 3), click(4, 3)}, "Editori"},
             {"a click on the frame is dropped", {{ENTER}}, {click(3, 3), click(2, 8)}, "Editori"},
-            {"the wheel moves the selection", {{RIGHT}, {ENTER}, {DOWN}, {DOWN}, {DOWN}, {UP}},
+            {"the wheel moves the selection",
+             {{RIGHT}, {ENTER}, {DOWN}, {DOWN}, {DOWN}, {UP}},
              {click(19, 3), wheel_down(5, 20), wheel_down(20, 6), wheel_down(20, 6), wheel_up(1, 1)}},
             {"the wheel wraps round", {{ENTER}, {UP}}, {click(3, 3), wheel_up(3, 5)}},
             {"the wheel on the bar is dropped", {}, {wheel_down(3, 3), wheel_up(20, 3)}},
-            {"a sub-menu item", Session{{ENTER}} + repeat(DOWN, 5) + Session{{ENTER}, {DOWN}},
-             {click(3, 3), click(8, 10), wheel_down(8, 13)}, "Testitulos"},
+            {"a sub-menu item",
+             Session{{ENTER}} + repeat(DOWN, 5) + Session{{ENTER}, {DOWN}},
+             {click(3, 3), click(8, 10), wheel_down(8, 13)},
+             "Testitulos"},
             {"outside a sub-menu, a click on the pull-down's item under it",
              Session{{ENTER}} + repeat(DOWN, 5) + Session{{ENTER}, {ESC}, {UP}, {ENTER}},
-             {click(3, 3), click(8, 10), click(6, 9)}, "Tiedosto:", "Testitulos"},
+             {click(3, 3), click(8, 10), click(6, 9)},
+             "Tiedosto:",
+             "Testitulos"},
         },
         expect_same_screen);
 }
@@ -243,9 +252,15 @@ TEST_F(PointerSession, MessagesTakeAClickAsAKeyAndQuestionsAsNo) {
     expect_same_cells("the start messages", by_keys, by_clicks);
     run_cases(
         {
-            {"the info messages", Session{{ENTER}} + repeat(UP, 2) + Session{{ENTER}} + repeat(KEY_SPACE, 3),
-             {click(3, 3), click(5, 12), click(20, 13), click(3, 3), click(5, 5)}, "Onnea valloitusretkille!"},
-            {"the quit question", Session{{ENTER}, {UP}, {ENTER}, {'e'}}, {click(3, 3), click(5, 13), click(20, 14)}, "Lopetus", "Paina Q"},
+            {"the info messages",
+             Session{{ENTER}} + repeat(UP, 2) + Session{{ENTER}} + repeat(KEY_SPACE, 3),
+             {click(3, 3), click(5, 12), click(20, 13), click(3, 3), click(5, 5)},
+             "Onnea valloitusretkille!"},
+            {"the quit question",
+             Session{{ENTER}, {UP}, {ENTER}, {'e'}},
+             {click(3, 3), click(5, 13), click(20, 14)},
+             "Lopetus",
+             "Paina Q"},
             {"the quit question from the bar", {{ESC}, {'x'}}, {{ESC}, click(10, 14)}, nullptr, "Paina Q"},
         },
         expect_same_screen);
@@ -258,11 +273,16 @@ TEST_F(PointerSession, HelpPagesPageByClickAndWheel) {
     run_cases(
         {
             {"the first topic opens", open_first, clicked_open, "1/"},
-            {"a click pages forward", open_first + Session{{PGDN}, {PGDN}}, clicked_open + Session{click(5, 10), click(40, 25)}, "3/"},
+            {"a click pages forward", open_first + Session{{PGDN}, {PGDN}},
+             clicked_open + Session{click(5, 10), click(40, 25)}, "3/"},
             {"the wheel pages back", open_first + Session{{PGDN}, {PGDN}, {PGUP}},
              clicked_open + Session{wheel_down(5, 10), wheel_down(5, 10), wheel_up(5, 10)}, "2/"},
-            {"the wheel stops at the first page", open_first + Session{{PGUP}}, clicked_open + Session{wheel_up(20, 20)}, "1/"},
-            {"the second topic", {{RIGHT}, {RIGHT}, {ENTER}, {DOWN}, {ENTER}, {PGDN}}, {click(35, 3), click(36, 6), click(1, 1)}, "2/"},
+            {"the wheel stops at the first page", open_first + Session{{PGUP}},
+             clicked_open + Session{wheel_up(20, 20)}, "1/"},
+            {"the second topic",
+             {{RIGHT}, {RIGHT}, {ENTER}, {DOWN}, {ENTER}, {PGDN}},
+             {click(35, 3), click(36, 6), click(1, 1)},
+             "2/"},
         },
         expect_same_screen);
 }
@@ -284,13 +304,15 @@ TEST_F(PointerSession, TheGameTakesClicksAsCursorMovesEnterAndMoves) {
             {"a square", to_target, clicked},
             {"the cursor's square", crossed_by_keys, crossed, "Rastit: 1"},
             {"the base at once", PLAY + Session{{ENTER}}, PLAY + Session{click(g.base_x, g.base_y)}, "Rastit: 1"},
-            {"the cursor's square again", crossed_by_keys + Session{{ENTER}}, crossed + Session{click(g.x, g.y)}, "Rastit: 0"},
+            {"the cursor's square again", crossed_by_keys + Session{{ENTER}}, crossed + Session{click(g.x, g.y)},
+             "Rastit: 0"},
             {"a move label", crossed_by_keys + keys_to_move(g.x, g.y, 1) + Session{{ENTER}, {F1}},
              crossed + Session{click(6, 25), {F1}}, "Kerrat: 5"},
             {"a move label, its question answered by a click",
              crossed_by_keys + keys_to_move(g.x, g.y, 1) + Session{{ENTER}, {'e'}},
              crossed + Session{click(6, 25), click(20, 13)}, "Kerrat: 6    Rastit: 1", "Rasteja puuttuu"},
-            {"another label in the bar", PLAY + repeat(DOWN, into_bar) + keys_to_move(12 * entered - 4, 24, 3) + Session{{ENTER}},
+            {"another label in the bar",
+             PLAY + repeat(DOWN, into_bar) + keys_to_move(12 * entered - 4, 24, 3) + Session{{ENTER}},
              PLAY + repeat(DOWN, into_bar) + Session{click(30, 25)}},
             {"a square from the bar", PLAY + repeat(DOWN, into_bar) + Session{{UP}} + keys_to(out_of_bar, g.x, g.y),
              PLAY + repeat(DOWN, into_bar) + Session{click(g.x, g.y)}},
@@ -306,9 +328,12 @@ TEST_F(PointerSession, APointerEventWithoutUseIsAnUnknownKey) {
             {"a status row in the game", PLAY + Session{{'x'}}, PLAY + Session{click(10, 1)}},
             {"the menu bar in the game", PLAY + Session{{'x'}}, PLAY + Session{click(4, 3)}},
             {"the bottom row between labels", PLAY + Session{{'x'}}, PLAY + Session{click(2, 25)}},
-            {"the wheel in the game", PLAY + Session{{'x'}, {'x'}}, PLAY + Session{wheel_down(10, 10), wheel_up(10, 10)}},
+            {"the wheel in the game", PLAY + Session{{'x'}, {'x'}},
+             PLAY + Session{wheel_down(10, 10), wheel_up(10, 10)}},
             {"the board under the menu bar", {{'x'}}, {click(10, 10)}},
-            {"the wheel in the editor", {{ENTER}, {DOWN}, {ENTER}, {'x'}}, {{ENTER}, {DOWN}, {ENTER}, wheel_up(10, 10)}},
+            {"the wheel in the editor",
+             {{ENTER}, {DOWN}, {ENTER}, {'x'}},
+             {{ENTER}, {DOWN}, {ENTER}, wheel_up(10, 10)}},
             {"the editor's bottom row", {{ENTER}, {DOWN}, {ENTER}, {'x'}}, {{ENTER}, {DOWN}, {ENTER}, click(10, 25)}},
         },
         expect_same_screen);
@@ -357,9 +382,56 @@ TEST_F(PointerSession, DialogsTakeTheClickedCellAndChoiceThenEnter) {
              clicked_table + Session{click(30, 20)}, nullptr, "Tyyppi"},
             {"a click in a name's field is dropped", table + Session{{RIGHT}, {ENTER}},
              clicked_table + Session{click(8, 8), click(20, 10)}, "Nimi:"},
-            {"the map settings", Session{{RIGHT}, {ENTER}, {DOWN}, {ENTER}, {DOWN}, {ENTER}},
-             {click(20, 3), click(20, 6), click(25, 10)}, "Keskipisteyhteys"},
+            {"the map settings",
+             Session{{RIGHT}, {ENTER}, {DOWN}, {ENTER}, {DOWN}, {ENTER}},
+             {click(20, 3), click(20, 6), click(25, 10)},
+             "Keskipisteyhteys"},
             {"a toggle", Session{{RIGHT}, {ENTER}, {DOWN}, {DOWN}, {DOWN}, {ENTER}}, {click(20, 3), click(20, 8)}},
+        },
+        expect_same_screen);
+}
+
+// The load dialog's list (its window at (4, 9): map r on row 9 + r) over
+// twelve maps saved beforehand, so that it scrolls.
+TEST_F(PointerSession, TheMapListTakesClicksAndTheWheel) {
+    Session save = Session{{ENTER}} + repeat(DOWN, 4);
+    for (int i = 1; i <= 12; ++i) {
+        char name[4];
+        std::snprintf(name, sizeof name, "m%02d", i);
+        save = save + Session{{ENTER}, {name[0]}, {name[1]}, {name[2]}, {ENTER}, {KEY_SPACE}};
+    }
+    play(save);
+    const Session list = Session{{ENTER}} + repeat(DOWN, 3) + Session{{ENTER}};
+    const Session clicked_list = {click(3, 3), click(5, 8)};
+    run_cases(
+        {
+            {"the list opens", list, clicked_list, "m10"},
+            {"a map chosen", list + Session{{DOWN}, {DOWN}, {ENTER}}, clicked_list + Session{click(7, 12)}, nullptr,
+             "m10"},
+            {"the wheel scrolls the list", list + repeat(DOWN, 11), clicked_list + Session(11, wheel_down(30, 20)),
+             "m12"},
+            {"and back", list + repeat(DOWN, 11) + repeat(UP, 11),
+             clicked_list + Session(11, wheel_down(8, 12)) + Session(11, wheel_up(8, 12)), "m01"},
+            {"a click outside closes the list and the pull-down", list + Session{{ESC}, {ESC}},
+             clicked_list + Session{click(30, 20)}, nullptr, "Lopetus"},
+        },
+        expect_same_screen);
+}
+
+// Other screens that wait for a key: the boss screen, a message of the test
+// mode.
+TEST_F(PointerSession, ScreensThatWaitForAKeyTakeAClick) {
+    run_cases(
+        {
+            {"the boss screen",
+             Session{{ENTER}} + repeat(DOWN, 6) + Session{{ENTER}, {KEY_SPACE}},
+             {click(3, 3), click(5, 11), click(1, 1)},
+             "Pomo tulee"},
+            {"no test games played",
+             Session{{ENTER}} + repeat(DOWN, 5) + Session{{ENTER}, {DOWN}, {ENTER}, {KEY_SPACE}},
+             {click(3, 3), click(5, 10), click(8, 13), click(20, 13)},
+             "Testitulos",
+             "ei pelattu"},
         },
         expect_same_screen);
 }
