@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into static files: web/build.sh [BUILD_DIR]
-# leaves the page, its script, the programs' JavaScript and WebAssembly and
-# the font in BUILD_DIR/site (default build/web). Needs the packages of
+# leaves the page, its script, the programs' JavaScript and WebAssembly, the
+# font, the web app manifest with its icons and the service worker that keeps
+# them all offline in BUILD_DIR/site (default build/web). Needs the packages of
 # WEB_PACKAGES in scripts/packages.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +22,7 @@ cp "$top/web/index.html" "$site/"
 {
   echo "'use strict';"
   echo "(() => {"
-  for part in screen_canvas key_codes speaker maps_panel page; do
+  for part in screen_canvas key_codes speaker maps_panel page_texts offline page; do
     cat "$top/web/$part.js"
   done
   echo "})();"
@@ -32,6 +33,15 @@ for program in keppu keyecho; do
   cp "$build/cmake/$program.js" "$build/cmake/$program.wasm" "$site/"
 done
 
+# The installable page: its manifest and the icons browsers ask for, drawn
+# from the desktop's icon.
+cp "$top/web/manifest.webmanifest" "$top/dist/keppu.svg" "$site/"
+for size in 180 192 512; do
+  if [[ ! -f $site/keppu-$size.png || $top/dist/keppu.svg -nt $site/keppu-$size.png ]]; then
+    rsvg-convert -w "$size" -h "$size" "$top/dist/keppu.svg" -o "$site/keppu-$size.png"
+  fi
+done
+
 # The font: DejaVu Sans Mono cut to the characters the screen can show
 # (the CP437 table of tui/cp437.h).
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
@@ -40,4 +50,7 @@ if [[ ! -f $site/keppu-mono.woff2 || $font -nt $site/keppu-mono.woff2 || $top/tu
   pyftsubset "$font" --unicodes="$codes" --flavor=woff2 --no-hinting --desubroutinize --drop-tables+=FFTM \
     --output-file="$site/keppu-mono.woff2"
 fi
+# Last, once every other file is in place: the service worker, which knows
+# them all by their hashes.
+python3 "$top/web/offline_cache.py" "$site"
 echo "$site"

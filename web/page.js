@@ -2,7 +2,7 @@
 // wakes it from its waits, draws what it presents, plays its tones, and says
 // when it has ended or failed. web/build.sh puts the files of the page's
 // script together in one: screen_canvas.js, key_codes.js, speaker.js,
-// maps_panel.js and this one last.
+// maps_panel.js, page_texts.js, offline.js and this one last.
 
 const params = new URLSearchParams(location.search);
 const PROGRAM = params.get('ohjelma') === 'keyecho' ? 'keyecho.js' : 'keppu.js';
@@ -23,7 +23,7 @@ const timing = { firstScreenMs: -1, keyToPresentMs: [], keyToFrameMs: [] };
 
 // ---- Keys and waits ------------------------------------------------------
 
-const keys = { queue: [], lastKeyMs: -1 };
+const keys = { queue: [], lastKeyMs: -1, any: false };
 const waiting = { wakeUp: null, timer: 0, input: false };
 
 function onKeyDown(e) {
@@ -42,6 +42,7 @@ function onKeyDown(e) {
 function giveBytes(bytes, timeStamp) {
   speaker.unlock();
   if (state !== 'running') return;
+  keys.any = true;
   keys.queue.push(...bytes);
   keys.lastKeyMs = timeStamp;
   wakeNow();
@@ -254,6 +255,8 @@ canvas.addEventListener('wheel', onWheel, { passive: false });
 // key bar shown or hidden; the device's pixel ratio with the zoom.
 new ResizeObserver(() => screen.fit()).observe(canvas.parentElement);
 window.addEventListener('resize', () => screen.fit());
+
+makeOffline(document.getElementById('update'), () => keys.any);
 
 const script = document.createElement('script');
 script.src = PROGRAM;

@@ -1,6 +1,6 @@
 // A click, a tap and the wheel on the canvas reach the program as the
 // pointer events of the cells under them (0, the scan code, column, row),
-// on the key path, as the key echo program shows them; a right click, a
+// on the key path, as the key echo program shows them (one entry each); a right click, a
 // click beside the screen and a wheel's small steps below a notch give
 // nothing.
 //   node pointer_input.mjs SITE
@@ -38,24 +38,24 @@ await runPageTest(site, [], async (browser, server) => {
 
   // what | the entries the key echo shows for it
   const CASES = [
-    ['click on the top left cell', () => mouse(1, 1), ['0 240', '1', '1']],
-    ['click on the bottom right cell', () => mouse(40, 25), ['0 240', '40', '25']],
-    ['click near a cell\'s right edge', () => mouse(17, 9, 'left', 0.95, 0.05), ['0 240', '17', '9']],
+    ['click on the top left cell', () => mouse(1, 1), ['0 240 1 1']],
+    ['click on the bottom right cell', () => mouse(40, 25), ['0 240 40 25']],
+    ['click near a cell\'s right edge', () => mouse(17, 9, 'left', 0.95, 0.05), ['0 240 17 9']],
     ['right click', () => mouse(5, 5, 'right'), []],
     ['click beside the screen', async () => {
       if (box.left < 2) return;
       for (const type of ['mousePressed', 'mouseReleased'])
         await page.send('Input.dispatchMouseEvent', { type, x: box.left / 2, y: box.top + 10, button: 'left', clickCount: 1 });
     }, []],
-    ['wheel up a notch', () => wheel(12, 7, -100), ['0 241', '12', '7']],
-    ['wheel down a notch', () => wheel(30, 20, 100), ['0 242', '30', '20']],
-    ['two small steps down make a notch', async () => { await wheel(3, 4, 30); await wheel(3, 4, 30); }, ['0 242', '3', '4']],
+    ['wheel up a notch', () => wheel(12, 7, -100), ['0 241 12 7']],
+    ['wheel down a notch', () => wheel(30, 20, 100), ['0 242 30 20']],
+    ['two small steps down make a notch', async () => { await wheel(3, 4, 30); await wheel(3, 4, 30); }, ['0 242 3 4']],
     ['a small step up after them is no notch', () => wheel(3, 4, -30), []],
-    ['a big step down is one notch', () => wheel(8, 8, 300), ['0 242', '8', '8']],
+    ['a big step down is one notch', () => wheel(8, 8, 300), ['0 242 8 8']],
   ];
   const TOUCH_CASES = [
-    ['tap on a cell', () => tap(20, 13), ['0 240', '20', '13']],
-    ['tap on the move bar', () => tap(6, 25), ['0 240', '6', '25']],
+    ['tap on a cell', () => tap(20, 13), ['0 240 20 13']],
+    ['tap on the move bar', () => tap(6, 25), ['0 240 6 25']],
   ];
 
   // Each case's entries, then an x typed after it: nothing else came.

@@ -8,7 +8,8 @@ import { extname, join, normalize } from 'node:path';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.woff2': 'font/woff2', '.map': 'application/octet-stream',
+  '.woff2': 'font/woff2', '.map': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
 };
 
 // Serves the files of root on 127.0.0.1 at a free port.

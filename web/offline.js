@@ -1,0 +1,35 @@
+// The page offline and installed: the service worker (sw.js, made by the
+// build) keeps one build's files. A new build, once its files are all in,
+// takes over when the page is loaded again: at once if no key has been
+// pressed yet, else when the player chooses.
+
+function makeOffline(noticeArea, started) {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  let asked = false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => { if (asked) location.reload(); });
+
+  function take(worker) {
+    asked = true;
+    worker.postMessage('activate');
+  }
+
+  function offer(worker) {
+    if (!navigator.serviceWorker.controller) return;  // the first build: already in use
+    if (!started()) return take(worker);
+    noticeArea.textContent = TEXTS.updateReady + ' ';
+    const now = document.createElement('button');
+    now.type = 'button';
+    now.textContent = TEXTS.updateNow;
+    now.addEventListener('click', () => take(worker));
+    noticeArea.append(now);
+    noticeArea.hidden = false;
+  }
+
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    if (registration.waiting) offer(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => { if (worker.state === 'installed') offer(worker); });
+    });
+  }).catch(() => {});  // without it the page plays online only
+}
