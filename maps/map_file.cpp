@@ -24,18 +24,16 @@ constexpr uint8_t LINE_FEED = 10;
 // A blank inside a name would end the name's token; it is stored as the
 // no-break blank of the character set, which looks the same.
 constexpr uint8_t NAME_BLANK = 255;
-// Map files are well under a kilobyte; a larger one is read this far.
-constexpr size_t READ_LIMIT = 1 << 20;
 
 void show_file_error() { show_error("Tiedostoa ei löydy levyltä."_cp); }
 
-// What the stream holds, up to READ_LIMIT bytes, in a buffer only as large
+// What the stream holds, up to MAP_READ_LIMIT bytes, in a buffer only as large
 // as the file: a map of a few hundred bytes costs no megabyte.
 std::vector<uint8_t> read_up_to_limit(FILE* f) {
     std::vector<uint8_t> bytes;
     uint8_t chunk[4096];
-    while (bytes.size() < READ_LIMIT) {
-        size_t want = std::min(sizeof chunk, READ_LIMIT - bytes.size());
+    while (bytes.size() < MAP_READ_LIMIT) {
+        size_t want = std::min(sizeof chunk, MAP_READ_LIMIT - bytes.size());
         size_t got = std::fread(chunk, 1, want, f);
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (got < want) break;

@@ -12,6 +12,8 @@
 inline constexpr const char* MAP_EXTENSION = ".map";
 inline constexpr int MAP_GRID_ROW_BYTES = 20;
 inline constexpr int MAP_GRID_BYTES = 420;
+// Map files are well under a kilobyte; a larger one is read this far.
+inline constexpr size_t MAP_READ_LIMIT = 1 << 20;
 
 // 1 when the whole file was read; 0 after a failure, already shown, and
 // then nothing of the game has changed.

@@ -1,11 +1,58 @@
 // The bar under the screen: the maps of the folder (a click downloads one)
-// and the upload of .map files into it, byte for byte.
+// and the upload of .map files into it, byte for byte. An upload is checked
+// whole before anything is stored: its name must be one the game's map list
+// can show, its size within what the game's map reader reads, and its bytes
+// a map that reader takes.
+
+// Every text of the bar, in one place; {name} and the like are filled in.
+const MAP_TEXTS = {
+  download: 'Lataa {name} koneelle',
+  noMaps: '(ei karttoja)',
+  imported: 'Tuotu: {names}.',
+  refused: 'Ei tuotu: {list}.',
+  refusal: '{name} ({reason})',
+  notReplaced: 'Ei korvattu: {names}.',
+  question: 'Kartta {name} on jo tallessa. Korvataanko se?',
+  replace: 'Korvaa',
+  keep: 'Älä korvaa',
+  extension: 'nimen pääte ei ole .map',
+  noName: 'nimessä ei ole mitään ennen päätettä .map',
+  tooLong: 'nimessä saa olla enintään 8 merkkiä ennen päätettä .map',
+  characters: "nimessä saa olla vain kirjaimia A–Z, numeroita ja merkkejä ! # $ % & ' ( ) - @ ^ _ ` { } ~",
+  tooLarge: 'tiedosto on suurempi kuin {kilobytes} kt, eikä kartta voi olla niin suuri',
+  damaged: 'peli ei lue sitä kartaksi: tiedosto on vaurioitunut tai jotain muuta kuin kartta',
+  unreadable: 'tiedostoa ei voi lukea',
+  notStored: 'selain ei tallentanut sitä',
+  notReady: 'peli ei ole vielä käynnissä',
+  unavailable: 'Selain ei tallenna karttoja: ne katoavat, kun sivu suljetaan.',
+};
+
+function mapText(key, fields = {}) {
+  return MAP_TEXTS[key].replace(/\{(\w+)\}/g, (all, field) => (field in fields ? fields[field] : all));
+}
+
+// Why the game's map list could not show a file of this name ('' when it
+// can): the list shows up to 8 characters before the extension, each as its
+// byte, and the folder hands the game a name as UTF-8 bytes, so only the
+// characters whose byte is their UTF-8 form, those of plain file names,
+// come out as they went in.
+function mapNameFault(name) {
+  const match = /^(.*)\.map$/i.exec(name);
+  if (!match) return mapText('extension');
+  const stem = match[1];
+  if (!/^[A-Za-z0-9!#$%&'()\-@^_`{}~]*$/.test(stem)) return mapText('characters');
+  if (stem.length === 0) return mapText('noName');
+  if (stem.length > 8) return mapText('tooLong');
+  return '';
+}
 
 function makeMapsPanel() {
   const panel = {
     list: document.getElementById('map-list'),
     status: document.getElementById('map-status'),
     upload: document.getElementById('map-upload'),
+    uploadButton: document.getElementById('map-upload-button'),
+    question: document.getElementById('map-question'),
 
     say(text) { this.status.textContent = text; },
 
@@ -19,13 +66,13 @@ function makeMapsPanel() {
         const button = document.createElement('button');
         button.type = 'button';
         button.textContent = name;
-        button.title = 'Lataa ' + name + ' koneelle';
+        button.title = mapText('download', { name });
         button.dataset.map = name;
         button.addEventListener('click', () => { this.download(name); button.blur(); });
         item.append(button);
         this.list.append(item);
       }
-      if (names.length === 0) this.list.textContent = '(ei karttoja)';
+      if (names.length === 0) this.list.textContent = mapText('noMaps');
     },
 
     download(name) {
@@ -41,37 +88,109 @@ function makeMapsPanel() {
       setTimeout(() => URL.revokeObjectURL(url), 10000);
     },
 
+    // Asks whether the stored map name is replaced; true for yes.
+    ask(name) {
+      return new Promise((answer) => {
+        this.question.textContent = '';
+        const text = document.createElement('span');
+        text.textContent = mapText('question', { name }) + ' ';
+        const choices = [[mapText('replace'), true], [mapText('keep'), false]].map(([label, yes]) => {
+          const button = document.createElement('button');
+          button.type = 'button';
+          button.textContent = label;
+          button.dataset.answer = yes ? 'yes' : 'no';
+          button.addEventListener('click', () => {
+            this.question.hidden = true;
+            this.question.textContent = '';
+            answer(yes);
+          });
+          return button;
+        });
+        this.question.append(text, ...choices);
+        this.question.hidden = false;
+      });
+    },
+
+    // The file's bytes when the game would take it, else the reason it
+    // would not. The game's own reader judges the bytes, in its memory.
+    async fault(file) {
+      const nameFault = mapNameFault(file.name);
+      if (nameFault) return { reason: nameFault };
+      if (!Module.calledRun) return { reason: mapText('notReady') };
+      const limit = Module._keppu_map_size_limit();
+      const tooLarge = { reason: mapText('tooLarge', { kilobytes: Math.floor(limit / 1024) }) };
+      // Nothing of a file over the limit is read in.
+      if (file.size > limit) return tooLarge;
+      let bytes;
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch (error) {
+        return { reason: mapText('unreadable') };
+      }
+      // The file may have grown since it was chosen.
+      const buffer = bytes.length <= limit ? Module._keppu_map_buffer(bytes.length) : 0;
+      if (!buffer) return tooLarge;
+      HEAPU8.set(bytes, buffer);
+      if (!Module._keppu_map_check(bytes.length)) return { reason: mapText('damaged') };
+      return { bytes };
+    },
+
     async take(files) {
-      const done = [];
-      const refused = [];
+      const folder = Module.keppuMaps;
+      if (!folder || !folder.ready) return;
+      const done = [], refused = [], kept = [];
       for (const file of files) {
-        const name = file.name;
-        // The game lists a map only by a name of at most eight characters
-        // before ".map".
-        if (!/^[^/\\.]{1,8}\.map$/i.test(name)) {
-          refused.push(name);
+        const checked = await this.fault(file);
+        if (!checked.bytes) {
+          refused.push(mapText('refusal', { name: file.name, reason: checked.reason }));
           continue;
         }
-        Module.keppuMaps.write(name, new Uint8Array(await file.arrayBuffer()));
-        done.push(name);
+        // A stored map of the name in any letter case is the one replaced,
+        // as the game's own save does, and only when the user says so.
+        let stored;
+        try {
+          stored = await folder.storedNames();
+        } catch (error) {
+          refused.push(mapText('refusal', { name: file.name, reason: mapText('notStored') }));
+          continue;
+        }
+        const lower = file.name.toLowerCase();
+        const same = stored.filter((name) => name.toLowerCase() === lower);
+        const target = same.includes(file.name) ? file.name : same[0] || file.name;
+        if (same.length && !(await this.ask(target))) {
+          kept.push(target);
+          continue;
+        }
+        try {
+          await folder.keep(target, checked.bytes);
+          done.push(target);
+        } catch (error) {
+          refused.push(mapText('refusal', { name: file.name, reason: mapText('notStored') }));
+        }
       }
-      let text = done.length ? 'Tuotu: ' + done.join(', ') + '.' : '';
-      if (refused.length)
-        text += (text ? ' ' : '') + 'Ei tuotu (nimessä enintään 8 merkkiä ja pääte .map): ' + refused.join(', ') + '.';
-      this.say(text);
-      Module.keppuMaps.persist();
+      const parts = [];
+      if (done.length) parts.push(mapText('imported', { names: done.join(', ') }));
+      if (kept.length) parts.push(mapText('notReplaced', { names: kept.join(', ') }));
+      if (refused.length) parts.push(mapText('refused', { list: refused.join('; ') }));
+      this.say(parts.join(' '));
       this.refresh();
     },
   };
 
-  document.getElementById('map-upload-button').addEventListener('click', (e) => {
+  panel.uploadButton.addEventListener('click', (e) => {
     panel.upload.click();
     e.currentTarget.blur();
   });
-  panel.upload.addEventListener('change', () => {
+  panel.upload.addEventListener('change', async () => {
     const files = [...panel.upload.files];
     panel.upload.value = '';
-    panel.take(files);
+    // One upload at a time: its questions come one by one.
+    panel.uploadButton.disabled = true;
+    try {
+      await panel.take(files);
+    } finally {
+      panel.uploadButton.disabled = false;
+    }
   });
   return panel;
 }

@@ -24,7 +24,7 @@ const timing = { firstScreenMs: -1, keyToPresentMs: [], keyToFrameMs: [] };
 // ---- Keys and waits ------------------------------------------------------
 
 const keys = { queue: [], lastKeyMs: -1, any: false };
-const waiting = { wakeUp: null, timer: 0, input: false };
+const waiting = { wakeUp: null, timer: 0, input: false, deferred: false };
 
 function onKeyDown(e) {
   if (e.metaKey || e.isComposing || e.key === 'Dead' || e.key === 'Unidentified') return;
@@ -84,6 +84,20 @@ function wait(ms, input, wakeUp) {
 function wakeNow() {
   const wakeUp = waiting.wakeUp;
   if (!wakeUp) return;
+  // A map another tab has just stored is in the folder before the game
+  // goes on: what it lists or asks about is what is stored.
+  // One call back per wait: a second would wake the wait after it.
+  const maps = Module.keppuMaps;
+  if (maps && !maps.settled()) {
+    if (!waiting.deferred) {
+      waiting.deferred = true;
+      maps.whenSettled(() => {
+        waiting.deferred = false;
+        wakeNow();
+      });
+    }
+    return;
+  }
   waiting.wakeUp = null;
   clearTimeout(waiting.timer);
   try {
@@ -225,9 +239,7 @@ window.Module = {
     mapsPanel.refresh();
   },
   onMapsChanged() { mapsPanel.refresh(); },
-  onMapsUnavailable() {
-    mapsPanel.say('Selain ei tallenna karttoja: ne katoavat, kun sivu suljetaan.');
-  },
+  onMapsUnavailable() { mapsPanel.say(mapText('unavailable')); },
   onAbort: (what) => fault(what),
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),

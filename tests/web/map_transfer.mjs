@@ -4,25 +4,15 @@
 // cell by cell as the headless game shows it. A name the game could not list
 // is refused.
 //   node map_transfer.mjs SITE KEPPU_HEADLESS
-import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { savedMap } from './lib/map_files.mjs';
 import { runPageTest } from './lib/page_test.mjs';
 import { MENU_BAR, Player, differences, fail, headlessScreen, screenText, startMessages } from './lib/session.mjs';
 
 const [site, headless] = process.argv.slice(2).map((p) => resolve(p));
 const work = mkdtempSync(join(tmpdir(), 'keppu-web-maps-'));
-
-// The map the headless game draws for seed 7, saved as logo1.map.
-function makeMap(dir) {
-  mkdirSync(dir);
-  const keys = ['Space', 'Space', 'Space', 'Space', 'Enter', 'Down', 'Down', 'Down', 'Down', 'Enter', 'l', 'o', 'g', 'o', '1', 'Enter'];
-  const words = ['--seed', '7'];
-  for (const key of keys) words.push('wait:10', key);
-  execFileSync(headless, words, { cwd: dir });
-  return join(dir, 'logo1.map');
-}
 
 async function waitForFile(path) {
   for (let i = 0; i < 1500 && !existsSync(path); ++i) await new Promise((r) => setTimeout(r, 20));
@@ -30,7 +20,7 @@ async function waitForFile(path) {
 }
 
 await runPageTest(site, [work], async (browser, server) => {
-  const made = makeMap(join(work, 'made'));
+  const made = savedMap(headless, join(work, 'made'), 7);
   const original = readFileSync(made);
   const tooLong = join(work, 'liianpitka.map');
   writeFileSync(tooLong, original);

@@ -134,9 +134,11 @@ export class Browser {
     return promise;
   }
 
-  // A new tab, with the page's console and errors echoed to stderr.
-  async newPage() {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+  // A new tab, with the page's console and errors echoed to stderr; in a
+  // window of its own with { newWindow: true }, so that it stays visible
+  // beside the others and its timers keep their pace.
+  async newPage(options = {}) {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', ...options });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
