@@ -51,6 +51,23 @@ TEST_F(PointerInputTest, ReadKeyTakesAPointerEventWholeFromTheKeyboardAndTheQueu
     EXPECT_TRUE(key_queue_empty());
 }
 
+TEST_F(PointerInputTest, OnlyAnExtendedKeyWithAPointerScanCodeCarriesACell) {
+    // The character 240 typed, and the extended keys around the pointer
+    // scan codes, stay keys of their own: the bytes after them are keys.
+    headless::pointer(SCAN_CLICK, 7, 8);
+    headless::keys({SCAN_CLICK, 'a', ext(SCAN_CLICK - 1), 'b', ext(SCAN_WHEEL_DOWN + 1), 'c'});
+    int code = 0;
+    EXPECT_EQ(read_key(code), SCAN_CLICK);
+    const int expected[][2] = {{0, SCAN_CLICK}, {0, 'a'}, {SCAN_CLICK - 1, SCAN_CLICK - 1},
+                               {0, 'b'}, {SCAN_WHEEL_DOWN + 1, SCAN_WHEEL_DOWN + 1}, {0, 'c'}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(read_key(code), e[0]);
+        EXPECT_EQ(code, e[1]);
+    }
+    expect_cell(7, 8, "only the pointer event set the cell");
+    EXPECT_FALSE(key_available());
+}
+
 TEST_F(PointerInputTest, ACellOffTheScreenIsNoCell) {
     struct Case {
         int column, row;
