@@ -42,7 +42,6 @@ int base_owner_at(int x, int y) {
     return 0;
 }
 
-void clear_reach_marks(int x, int y) { board[x][y].marks &= 0xF0; }
 void set_pocket_mark(int x, int y) { board[x][y].marks |= POCKET_MARK; }
 
 void pocket_to_ex_pocket(int x, int y) {
@@ -55,9 +54,6 @@ void clear_ex_pocket_mark(int x, int y) {
     if (board[x][y].marks != 0) show_error("ExKeppuMerk. pois, mutta muu jäi ?!"_cp);
 }
 
-int has_ex_pocket_mark(int x, int y) {
-    return on_board(x, y) ? (board[x][y].marks & EX_POCKET_MARK) != 0 : 0;
-}
 
 void clear_marks(int x, int y) { board[x][y].marks = 0; }
 int marks_clear(int x, int y) { return on_board(x, y) ? board[x][y].marks == 0 : 0; }

@@ -129,12 +129,14 @@ inline int is_passable(int x, int y, int p) {
 
 inline void set_reach_mark(int x, int y, int p) { board[x][y].marks |= static_cast<uint8_t>(1 << (p - 1)); }
 inline int has_reach_mark(int x, int y, int p) { return on_board(x, y) ? (board[x][y].marks >> (p - 1)) & 1 : 0; }
-void clear_reach_marks(int x, int y);
+inline void clear_reach_marks(int x, int y) { board[x][y].marks &= 0xF0; }
 void set_pocket_mark(int x, int y);
 inline int has_pocket_mark(int x, int y) { return on_board(x, y) ? (board[x][y].marks & POCKET_MARK) != 0 : 0; }
 void pocket_to_ex_pocket(int x, int y);
 void clear_ex_pocket_mark(int x, int y);
-int has_ex_pocket_mark(int x, int y);
+inline int has_ex_pocket_mark(int x, int y) {
+    return on_board(x, y) ? (board[x][y].marks & EX_POCKET_MARK) != 0 : 0;
+}
 void clear_marks(int x, int y);
 int marks_clear(int x, int y);
 void clear_all_marks();

@@ -18,6 +18,7 @@
 #include "tui/keyboard.h"
 #include "tui/messages.h"
 #include "tui/random.h"
+#include "tui/toolkit_settings.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void dismiss() { headless::key(KEY_ESC); }
 
 void start_headless() {
     start_self_play_console();
+    toolkit_settings.unwatched = 1;
     headless::on_exhausted(dismiss);
 }
 

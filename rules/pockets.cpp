@@ -1,10 +1,12 @@
 #include "rules/pockets.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "board/board.h"
 #include "computer/ai_tags.h"
 #include "rules/attack.h"
+#include "rules/board_rows.h"
 #include "screens/board_display.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
@@ -15,9 +17,36 @@
 
 namespace {
 
-// A square is marked when pushed and never pushed twice, so one entry per
-// board square is always enough.
-BoardPoint flood_stack[BOARD_SQUARES];
+BoardRows passable_rows(const OwnerRows& owners, int p) {
+    BoardRows rows = owners.unconquered_land;
+    for (int o = 1; o <= MAX_PLAYERS; ++o)
+        if (o == p || allied[o][p] != 0)
+            for (size_t row = 0; row < rows.size(); ++row) rows[row] |= owners.land_of[o][row];
+    return rows;
+}
+
+// Adds to reach every passable square that touches it in one of the eight
+// directions, until nothing more can be added. The sweeps go down and up
+// in turn, so a line of supply is followed along most of its length in one.
+void grow_reach(BoardRows& reach, const BoardRows& passable) {
+    for (bool changed = true, down = true; changed; down = !down) {
+        changed = false;
+        for (int i = 0; i < BOARD_ROWS; ++i) {
+            size_t row = static_cast<size_t>(down ? i : BOARD_ROWS - 1 - i);
+            RowBits near = reach[row];
+            if (row > 0) near |= reach[row - 1];
+            if (row + 1 < BOARD_ROWS) near |= reach[row + 1];
+            RowBits grown = reach[row] | ((near | near << 1 | near >> 1) & passable[row]);
+            // Along the row itself, as far as it stays passable.
+            for (RowBits wider = grown; (wider = grown | ((grown << 1 | grown >> 1) & passable[row])) != grown;)
+                grown = wider;
+            if (grown != reach[row]) {
+                reach[row] = grown;
+                changed = true;
+            }
+        }
+    }
+}
 
 constexpr float CUT_OFF_SECONDS = 2.0f;
 
@@ -25,6 +54,31 @@ void mark_stale_around(int x, int y) {
     for (int a = 1; a <= game.player_count; ++a) {
         set_ai_tag(x, y, a, AI_TAG_STALE);
         for (const Direction& d : DIRECTIONS) set_ai_tag(x + d.dx, y + d.dy, a, AI_TAG_STALE);
+    }
+}
+
+// The squares p reaches from its base: flood_from_base without the marks.
+BoardRows reach_of(const OwnerRows& owners, int p) {
+    BoardRows reach{};
+    int bx = player[p].base_x, by = player[p].base_y;
+    if (!on_board(bx, by)) return reach;
+    // The base is reached whatever its state; the rest grows from it.
+    reach[row_of(by)] = column_bit(bx);
+    grow_reach(reach, passable_rows(owners, p));
+    return reach;
+}
+
+using SlotRows = BoardRows[MAX_PLAYERS + 1];
+
+// mark_pockets with what every slot reaches given as rows.
+void mark_unreached(const OwnerRows& owners, const SlotRows& reach) {
+    for (int o = 1; o <= MAX_PLAYERS; ++o) {
+        if (o == game.current_player) continue;
+        for (int row = 0; row < BOARD_ROWS; ++row) {
+            RowBits cut = owners.land_of[o][static_cast<size_t>(row)] & ~reach[o][static_cast<size_t>(row)];
+            if (cut) game.pocket_flag[o] = 1;
+            for (; cut != 0; cut &= cut - 1) set_pocket_mark(BOARD_MIN_X + std::countr_zero(cut), BOARD_MIN_Y + row);
+        }
     }
 }
 
@@ -114,35 +168,21 @@ void divide_pockets() {
 }  // namespace
 
 void flood_from_base(int p) {
-    int bx = player[p].base_x, by = player[p].base_y;
-    if (!on_board(bx, by)) return;
-    int top = 0;
-    flood_stack[top++] = {static_cast<int16_t>(bx), static_cast<int16_t>(by)};
-    set_reach_mark(bx, by, p);
-    while (top > 0) {
-        BoardPoint at = flood_stack[--top];
-        for (const Direction& d : DIRECTIONS) {
-            int nx = at.x + d.dx, ny = at.y + d.dy;
-            if (is_passable(nx, ny, p) && !has_reach_mark(nx, ny, p)) {
-                flood_stack[top++] = {static_cast<int16_t>(nx), static_cast<int16_t>(ny)};
-                set_reach_mark(nx, ny, p);
-            }
-        }
-    }
+    BoardRows reach = reach_of(owner_rows(), p);
+    for (int row = 0; row < BOARD_ROWS; ++row)
+        for (RowBits bits = reach[static_cast<size_t>(row)]; bits != 0; bits &= bits - 1)
+            set_reach_mark(BOARD_MIN_X + std::countr_zero(bits), BOARD_MIN_Y + row, p);
 }
 
 void mark_pockets() {
-    for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) {
-        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
-            int o = square_owner(x, y);
-            if (o != 0 && o != game.current_player && !has_reach_mark(x, y, o)) {
-                game.pocket_flag[o] = 1;
-                set_pocket_mark(x, y);
-            }
+    SlotRows reach{};
+    for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x)
+        for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) {
+            for (int p = 1; p <= MAX_PLAYERS; ++p)
+                if (has_reach_mark(x, y, p)) reach[p][row_of(y)] |= column_bit(x);
+            clear_reach_marks(x, y);
         }
-    }
-    for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
-        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) clear_reach_marks(x, y);
+    mark_unreached(owner_rows(), reach);
 }
 
 void show_pocket(int p) {
@@ -201,9 +241,14 @@ void change_turn() {
     // Closing the window puts the caller's viewport back.
     Window window;
     show_turn_change_window(window);
+    // flood_from_base for each and then mark_pockets, with the reach held
+    // in rows rather than marks. The board does not change meanwhile: one
+    // scan of it serves all.
+    OwnerRows owners = owner_rows();
+    SlotRows reach{};
     for (int i = 1; i <= game.player_count; ++i)
-        if (i != game.current_player) flood_from_base(i);
-    mark_pockets();
+        if (i != game.current_player) reach[i] = reach_of(owners, i);
+    mark_unreached(owners, reach);
     close_window(window);
 
     divide_pockets();

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "computer/ai_tags.h"
 #include "rules/attack.h"
+#include "rules/board_rows.h"
 #include "screens/board_display.h"
 #include "tui/clock.h"
 #include "tui/cp437.h"
@@ -51,15 +52,17 @@ int all_allied() {
 }
 
 int no_conquest_possible() {
-    for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) {
-        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
-            int o = square_owner(x, y);
-            if (o == 0 || is_conquered(x, y)) continue;
-            for (int k = 1; k <= game.player_count; ++k) {
-                if (allied[o][k]) continue;
-                if (count_orthogonal(x, y, k, 1) || count_diagonal(x, y, k, 1)) return 0;
-            }
-        }
+    // An unconquered square of o touching an unmarked square of a slot k
+    // that o is not allied with (in the eight directions) keeps the round on.
+    OwnerRows owners = owner_rows();
+    for (int o = 1; o <= MAX_PLAYERS; ++o) {
+        BoardRows enemies{};
+        for (int k = 1; k <= game.player_count; ++k)
+            if (!allied[o][k])
+                for (size_t row = 0; row < enemies.size(); ++row) enemies[row] |= owners.unmarked_land_of[k][row];
+        BoardRows contact = touching(enemies);
+        for (size_t row = 0; row < contact.size(); ++row)
+            if (contact[row] & owners.land_of[o][row] & owners.unconquered_land[row]) return 0;
     }
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/random.h"
+#include "tui/toolkit_settings.h"
 #include "tui/windows.h"
 
 const MenuBarEntry MENU_BAR[MENU_BAR_ENTRIES + 1] = {
@@ -239,7 +240,8 @@ void redraw_all() {
 }
 
 void flash_square(int x, int y, int glyph, int delay) {
-    for (int phase = 1; phase <= 25; ++phase) {
+    // Unseen, the blinks would only cost time: the square ends as it would.
+    for (int phase = 1; phase <= 25 && !toolkit_settings.unwatched; ++phase) {
         delay_ms(delay);
         draw_square(x, y, phase % 2 == 1 ? glyph : GLYPH_BLANK);
     }
@@ -248,7 +250,7 @@ void flash_square(int x, int y, int glyph, int delay) {
 
 void show_cursor_hole(int on) {
     on = on ? 1 : 0;
-    if (on == game.cursor_shown || game.cursor_on_board == 0) return;
+    if (on == game.cursor_shown || game.cursor_on_board == 0 || toolkit_settings.unwatched) return;
     game.blink_deadline = static_cast<int32_t>(tick_count() + BLINK_PERIOD_TICKS);
     game.cursor_shown = static_cast<int16_t>(on);
     int x = game.cursor_x, y = game.cursor_y;

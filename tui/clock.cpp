@@ -2,6 +2,7 @@
 
 #include "tui/backend.h"
 #include "tui/escape_watch.h"
+#include "tui/toolkit_settings.h"
 
 int32_t tick_count() {
     // 18.2 ticks per second, counted from the backend's start.
@@ -9,6 +10,7 @@ int32_t tick_count() {
 }
 
 void delay_ms(int32_t ms) {
+    if (toolkit_settings.unwatched) return;
     console_backend->present();
     if (escape_watched()) watched_delay(ms);
     else if (ms > 0) console_backend->sleep_ms(ms);

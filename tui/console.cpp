@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tui/toolkit_settings.h"
+
 ScreenCell console_screen[SCREEN_ROWS][MAX_SCREEN_COLUMNS];
 
 namespace {
@@ -98,6 +100,7 @@ void set_attribute(int attribute) { console.attribute = static_cast<uint8_t>(att
 int current_attribute() { return console.attribute; }
 
 void print_text(const char* format, ...) {
+    if (toolkit_settings.unwatched) return;
     char buffer[512];
     va_list args;
     va_start(args, format);

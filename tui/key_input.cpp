@@ -13,6 +13,7 @@
 #include "tui/keyboard.h"
 #include "tui/messages.h"
 #include "tui/sound_effects.h"
+#include "tui/toolkit_settings.h"
 
 KeyNode* key_queue = nullptr;
 
@@ -215,7 +216,8 @@ int wait_key(float seconds, int interruptible) {
     flush_keyboard();
     if (seconds == 0) return read_keystroke();
     int64_t deadline = first_ms_of_tick(end);
-    while (tick_count() < end) {
+    // A message nobody reads needs no time on the screen.
+    while (!toolkit_settings.unwatched && tick_count() < end) {
         if (escape_kept()) answer_escape();
         if (leaving_game()) return 0;
         if (interruptible && key_available()) break;

@@ -9,6 +9,9 @@ struct ToolkitSettings {
     int16_t sound_on = 1;
     int16_t help_messages_on = 1;
     int16_t computer_trace = 0;
+    // Nobody sees the screen (a headless test run): delays, flashes and
+    // printed text are skipped. Nothing the game decides reads them.
+    int16_t unwatched = 0;
 };
 
 extern ToolkitSettings toolkit_settings;

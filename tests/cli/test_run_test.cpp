@@ -296,6 +296,38 @@ TEST_F(TestRunTest, TheReportAddsUpTheGamesPlayedOneByOne) {
     EXPECT_EQ(line_starting(run.out, "Testitulos:"), "Testitulos: vier.map, siemenet 20-27");
 }
 
+// Where a game ended: every square's owner and state, and the random
+// generator's next number.
+std::string end_of_game() {
+    std::string state;
+    for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x)
+        for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) state += static_cast<char>('0' + square_owner(x, y) * 2 + is_conquered(x, y));
+    return state + " " + std::to_string(random_number());
+}
+
+TEST_F(TestRunTest, AGameNobodyWatchesSkipsTheScreensTimeAndDecidesAllAsAWatchedOne) {
+    write_four_player_map("vier.map");
+    std::vector<uint8_t> map = bytes_of("vier.map");
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        start_self_play_console();
+        ASSERT_TRUE(load_map("vier.map"));
+        seed_random(seed);
+        SelfPlayResult watched = play_out_game(TEST_RUN_ROUND_LIMIT);
+        std::string watched_end = end_of_game();
+        EXPECT_GT(headless::now_ms(), 600000) << "a watched game spends minutes on its effects";
+        EXPECT_GT(headless::timed_waits(), 10) << "and waits while its messages stand";
+
+        TestGameRecord unwatched = play_test_game(map, seed, TEST_RUN_ROUND_LIMIT);
+        // The one wait left is for the key that closes the closing message,
+        // which the run gives at once.
+        EXPECT_EQ(headless::timed_waits(), 1) << "seed " << seed;
+        EXPECT_EQ(unwatched.finished, watched.finished) << "seed " << seed;
+        EXPECT_EQ(unwatched.rounds, watched.rounds) << "seed " << seed;
+        EXPECT_STREQ(unwatched.winner, watched.winner_name) << "seed " << seed;
+        EXPECT_EQ(end_of_game(), watched_end) << "seed " << seed;
+    }
+}
+
 TEST_F(TestRunTest, GamesThatNeverEndAreStoppedAndListedWithTheirSeeds) {
     write_island_map("saaret.map");
     RunOutput run = test_run("saaret.map", 3, 41, 2, 20);

@@ -1,5 +1,6 @@
 #include "computer/ai_tags.h"
 
+#include <random>
 #include <string>
 
 #include "tests/computer/computer_fixture.h"
@@ -104,6 +105,34 @@ TEST_F(AiTags, StaleTagsAreRefreshedAndOthersLeftAlone) {
     refresh_stale_ai_tags();
     EXPECT_EQ(get_ai_tag(10, 9, 1), AI_TAG_EXPOSED);
     EXPECT_EQ(get_ai_tag(12, 9, 1), AI_TAG_INTERIOR);
+}
+
+TEST_F(AiTags, StaleTagsOfEveryActiveSlotAreRefreshedWhateverTheirNeighboursHold) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> percent(0, 99), slot(1, 4), tag(0, 15);
+    for (int players = 1; players <= MAX_PLAYERS; ++players) {
+        game.player_count = static_cast<int16_t>(players);
+        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x)
+            for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y) {
+                if (percent(rng) < 70) set_owner(x, y, slot(rng));
+                if (percent(rng) < 40) set_conquered(x, y);
+                for (int p = 1; p <= MAX_PLAYERS; ++p)
+                    set_ai_tag(x, y, p, percent(rng) < 30 ? AI_TAG_STALE : tag(rng));
+            }
+        uint16_t before[BOARD_MAX_X + 2][BOARD_MAX_Y + 2][MAX_PLAYERS + 1];
+        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x)
+            for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
+                for (int p = 1; p <= MAX_PLAYERS; ++p) before[x][y][p] = static_cast<uint16_t>(get_ai_tag(x, y, p));
+        refresh_stale_ai_tags();
+        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x)
+            for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
+                for (int p = 1; p <= MAX_PLAYERS; ++p) {
+                    bool refreshed = p <= players && before[x][y][p] == AI_TAG_STALE;
+                    int expected = refreshed ? compute_ai_tag(x, y, p) : before[x][y][p];
+                    ASSERT_EQ(get_ai_tag(x, y, p), expected)
+                        << players << " players, slot " << p << " at " << x << "," << y;
+                }
+    }
 }
 
 TEST_F(AiTags, RefreshAroundCoversTheBlockForAllFourSlotsAndSkipsTheEdge) {
