@@ -367,6 +367,39 @@ void fill_short_gap(ShownScreen& shown, int y, int column, int width, std::strin
     shown.column = column;
 }
 
+bool repeatable(const ShownCell& c, const TerminalCaps& caps) {
+    if (c.right != 0 && c.right != c.left) return false;  // one glyph in every column
+    return c.left < 0x80 ? caps.repeats_ascii : caps.repeats_other;
+}
+
+// Cells that one glyph in one pen draws alike.
+bool same_run(const ShownCell& a, const ShownCell& b) {
+    if (a.left != b.left || a.right != b.right) return false;
+    if (blank_columns(a)) return ((a.attribute ^ b.attribute) & 0x70) == 0;
+    return a.attribute == b.attribute;
+}
+
+int utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// How many cells after x of row y one REP can draw with the glyph of x
+// written once: those that look as x does, up to the last of them that
+// changed, none in the terminal's last column (terminals differ about the
+// wrap there). -1 where REP would not be shorter than the glyphs themselves.
+int repeat_run(const ShownScreen& shown, const ScreenLayout& layout, const TerminalCaps& caps,
+               const ScreenCell (*screen)[MAX_SCREEN_COLUMNS], int x, int y, const ShownCell& first) {
+    int width = layout.wide ? 2 : 1;
+    if (!repeatable(first, caps) || (x + 1) * width >= layout.columns) return -1;
+    int run = 0, changed = 0;
+    for (int k = x + 1; k < layout.mode && (k + 1) * width < layout.columns; ++k) {
+        ShownCell c = drawn_cell(screen, layout, k, y);
+        if (!same_run(first, c)) break;
+        ++run;
+        if (!looks_the_same(shown.cells[y][k], c)) changed = run;
+    }
+    int repeated = (changed + 1) * width - 1;
+    return repeated * utf8_length(first.left) > csi_length(repeated) ? changed : -1;
+}
+
 }  // namespace
 
 WideGlyph wide_glyph(const ScreenCell (*screen)[MAX_SCREEN_COLUMNS], int columns, int x, int y) {
@@ -440,9 +473,21 @@ void draw_screen(ShownScreen& shown, const ScreenLayout& layout, const TerminalC
             }
             if (!shown.pen_reset || bg != shown.background || (fg >= 0 && fg != shown.foreground))
                 set_pen(shown, fg, bg, caps.depth, out);
-            append_columns(want, left_only, out);
-            was = want;
-            shown.column += left_only ? 1 : width;
+            int run = left_only ? -1 : repeat_run(shown, layout, caps, screen, x, y, want);
+            if (run >= 0) {
+                // The glyph once, then REP of every column after it.
+                cp437::append_utf8(out, want.left);
+                append_csi(out, (run + 1) * width - 1, 'b');
+                for (int k = x + 1; k <= x + run; ++k) shown.cells[y][k] = drawn_cell(screen, layout, k, y);
+                was = want;
+                shown.column += (run + 1) * width;
+                x += run;
+                if (x + 1 < layout.mode) next = drawn_cell(screen, layout, x + 1, y);
+            } else {
+                append_columns(want, left_only, out);
+                was = want;
+                shown.column += left_only ? 1 : width;
+            }
             if (shown.column >= layout.columns) {
                 if (caps.wrap_continues) shown.wrap_pending = true;
                 else shown.column = -1;  // wrap pending: position unknown

@@ -28,6 +28,11 @@ struct TerminalCaps {
     // am with xenl: after the last column the next character goes to the
     // start of the next row, so a row can run on into the next.
     bool wrap_continues = false;
+    // REP (CSI n b) repeats the glyph just written, where the terminal was
+    // seen to apply it: to ASCII, and to the other glyphs (tmux, for one,
+    // repeats only ASCII).
+    bool repeats_ascii = false;
+    bool repeats_other = false;
     std::string cursor_hide = "\033[?25l";
     std::string cursor_show = "\033[?25h";
     std::string bell = "\a";

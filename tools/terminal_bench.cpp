@@ -17,15 +17,22 @@
 // ALSA's default device at a WAV file (the file plugin over the null
 // device), so that the sound thread runs as with a card.
 //
-//   terminal_bench [PROGRAM] [--idle SECONDS] [--sound-file PATH.wav] [--keys KEYS]
+//   terminal_bench [PROGRAM] [--idle SECONDS] [--sound-file PATH.wav] [--keys KEYS] [--rep HOW]
 //   terminal_bench --bound FILE
+//   terminal_bench --screen FILE [--rep HOW]
 //
 // --keys types KEYS into the program after its first frame, one byte every
 // 300 ms ("~" waits a second instead, "\r" is Enter), and then measures the
 // idle figure only: "    ~~~~\r\r" takes the game past its start-up
 // messages into the game loop, where the cursor blinks. --bound reads what
 // a program sent to a terminal of 80 x 25 and compares it with the lower
-// bound for the screen it leaves.
+// bound for the screen it leaves; --screen prints that screen. The bench
+// plays a terminal that answers the program's questions for the cursor and
+// repeats glyphs with REP as --rep says: all (the default), ascii (as tmux
+// does), none, or silent (no answers either). After the first frame it
+// makes the program repaint its screen (SIGCONT) and counts the bytes, and
+// again after --keys; the lower bound counts no REP and is left out where
+// the model repeats.
 #include <dirent.h>
 #include <poll.h>
 #include <pty.h>
@@ -49,6 +56,7 @@
 #include "tools/support/terminal_model.h"
 #include "tui/clock.h"
 #include "tui/console.h"
+#include "tui/cp437.h"
 #include "tui/keyboard.h"
 #include "tui/random.h"
 #include "tui/speaker.h"
@@ -139,11 +147,29 @@ struct Burst {
 // goes through it whole (a single read may end inside a sequence).
 // xterm-256color runs rows on (am with xenl).
 TerminalModel shown_screen(80, 25, true, true, false);
+// Whether the modelled terminal answers cursor reports (--rep silent: no).
+bool answers_reports = true;
+bool model_repeats = true;  // the lower bound knows nothing of REP
+
+// Feeds the model up to each question for the cursor and answers it at once,
+// as a terminal would; the rest of the bytes wait for the burst's end.
+void answer_questions(int fd, const std::string& text, size_t& fed) {
+    for (size_t q; (q = text.find("\033[6n", fed)) != std::string::npos;) {
+        shown_screen.feed(text.substr(fed, q + 4 - fed));
+        fed = q + 4;
+        if (answers_reports) {
+            ssize_t ignored = write(fd, shown_screen.answers.data(), shown_screen.answers.size());
+            (void)ignored;
+        }
+        shown_screen.answers.clear();
+    }
+}
 
 // Reads until the program has been quiet for quiet_ms, or limit_ms have
 // passed in all (a blinking cursor is never quiet for long).
 Burst read_burst(int fd, double quiet_ms, double limit_ms = 5000) {
     Burst b;
+    size_t fed = 0;
     double start = now_ms();
     for (;;) {
         double t = now_ms();
@@ -166,8 +192,9 @@ Burst read_burst(int fd, double quiet_ms, double limit_ms = 5000) {
         b.bytes += static_cast<size_t>(n);
         b.text.append(buffer, static_cast<size_t>(n));
         b.reads.push_back({at, static_cast<size_t>(n)});
+        answer_questions(fd, b.text, fed);
     }
-    shown_screen.feed(b.text);
+    shown_screen.feed(b.text.substr(fed));
     return b;
 }
 
@@ -480,7 +507,17 @@ int measure(const char* self, const char* program, int idle_seconds, const char*
                 first.first - spawned, first.bytes);
     size_t modes = shown_screen.bytes.modes - modes_before;
     std::printf("  of them %zu for the terminal's modes and the cursor's visibility\n", modes);
-    report_frame("  the frame", first.bytes - modes, shown_screen, true);
+    if (!model_repeats) report_frame("  the frame", first.bytes - modes, shown_screen, true);
+
+    // A repaint once the start's questions have had their answers: what a
+    // whole screen costs with what the terminal was found to repeat.
+    size_t repeats_before = shown_screen.bytes.repeats;
+    modes_before = shown_screen.bytes.modes;
+    kill(pid, SIGCONT);
+    Burst again = read_burst(master, 300);
+    std::printf("whole screen repainted on SIGCONT: %zu bytes, of them %zu in REP\n", again.bytes,
+                shown_screen.bytes.repeats - repeats_before);
+    if (!model_repeats) report_frame("  the repaint", again.bytes - (shown_screen.bytes.modes - modes_before), shown_screen, true);
 
     if (!program) {
         double asked = now_ms();
@@ -494,10 +531,17 @@ int measure(const char* self, const char* program, int idle_seconds, const char*
         modes_before = shown_screen.bytes.modes;
         Burst all = read_burst(master, 100);
         std::printf("whole screen repainted: %zu bytes\n", all.bytes);
-        report_frame("  the repaint", all.bytes - (shown_screen.bytes.modes - modes_before), shown_screen, true);
+        if (!model_repeats) report_frame("  the repaint", all.bytes - (shown_screen.bytes.modes - modes_before), shown_screen, true);
     }
 
-    if (keys) type_keys(master, keys);
+    if (keys) {
+        type_keys(master, keys);
+        repeats_before = shown_screen.bytes.repeats;
+        kill(pid, SIGCONT);
+        Burst scene = read_burst(master, 300);
+        std::printf("after the keys, the screen repainted on SIGCONT: %zu bytes, of them %zu in REP\n", scene.bytes,
+                    shown_screen.bytes.repeats - repeats_before);
+    }
 
     std::vector<double> reactions;
     for (int i = 0; i < 10 && !keys; ++i) {
@@ -556,26 +600,63 @@ int measure(const char* self, const char* program, int idle_seconds, const char*
     return 0;
 }
 
-// The bytes of a file (what a program sent to a terminal of 80 x 25 from
-// its start) against the lower bound for the screen they leave.
-int bound_of_file(const char* path) {
+// Feeds the model what a program sent to a terminal of 80 x 25 from its
+// start, as a file holds it; the number of bytes, or -1 without the file.
+long feed_file(const char* path) {
     FILE* f = std::fopen(path, "rb");
-    if (!f) return 1;
+    if (!f) return -1;
     std::string bytes;
     char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
     std::fclose(f);
     shown_screen.feed(bytes);
-    report_frame(path, bytes.size() - shown_screen.bytes.modes, shown_screen, true);
+    return static_cast<long>(bytes.size());
+}
+
+// The bytes of a file against the lower bound for the screen they leave.
+int bound_of_file(const char* path) {
+    long bytes = feed_file(path);
+    if (bytes < 0) return 1;
+    report_frame(path, static_cast<size_t>(bytes) - shown_screen.bytes.modes, shown_screen, true);
     return 0;
+}
+
+// The screen that the bytes of a file leave, a row a line, blanks at a
+// row's end left out.
+int screen_of_file(const char* path) {
+    if (feed_file(path) < 0) return 1;
+    for (int r = 0; r < shown_screen.rows; ++r) {
+        std::string line;
+        for (int c = 0; c < shown_screen.columns; ++c) cp437::append_utf8(line, shown_screen.at(r, c).cp);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
+// --rep all|ascii|none|silent: the modelled terminal repeats every glyph,
+// only ASCII, none; silent: none, and it answers no cursor report.
+bool set_model_repeats(const char* what) {
+    shown_screen.repeats_ascii = std::strcmp(what, "all") == 0 || std::strcmp(what, "ascii") == 0;
+    shown_screen.repeats_other = std::strcmp(what, "all") == 0;
+    answers_reports = std::strcmp(what, "silent") != 0;
+    model_repeats = shown_screen.repeats_ascii;
+    return shown_screen.repeats_ascii || std::strcmp(what, "none") == 0 || !answers_reports;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--scene") == 0) return run_scene();
+    set_model_repeats("all");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--rep") == 0 && !set_model_repeats(argv[i + 1])) {
+            std::fprintf(stderr, "terminal_bench: --rep takes all, ascii, none or silent\n");
+            return 2;
+        }
     if (argc > 2 && std::strcmp(argv[1], "--bound") == 0) return bound_of_file(argv[2]);
+    if (argc > 2 && std::strcmp(argv[1], "--screen") == 0) return screen_of_file(argv[2]);
     const char* program = nullptr;
     int idle = 10;
     const char* sound_file = nullptr;
@@ -584,6 +665,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc) idle = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--sound-file") == 0 && i + 1 < argc) sound_file = argv[++i];
         else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) keys = argv[++i];
+        else if (std::strcmp(argv[i], "--rep") == 0 && i + 1 < argc) ++i;
         else program = argv[i];
     }
     char self[4096];

@@ -108,12 +108,26 @@ void scribble(Screen& s, std::mt19937& rng, int columns) {
         for (int x = x0; x < x0 + w && x < columns; ++x) s[y][x] = {ch, attr};
 }
 
+// Where a terminal applies REP.
+enum Repeats { REPEATS_NONE, REPEATS_ASCII, REPEATS_ALL };
+
+void set_repeats(TerminalCaps& caps, int repeats) {
+    caps.repeats_ascii = repeats != REPEATS_NONE;
+    caps.repeats_other = repeats == REPEATS_ALL;
+}
+
+void set_repeats(Emulator& e, int repeats) {
+    e.repeats_ascii = repeats != REPEATS_NONE;
+    e.repeats_other = repeats == REPEATS_ALL;
+}
+
 struct Terminal {
     const char* what;
     int columns, rows, mode;
     ColourDepth depth;
     bool bce;
     bool wrap_continues = false;
+    int repeats = REPEATS_NONE;  // what REP is trusted with, and the terminal applies it to
 };
 
 TEST(TerminalScreen, EveryDrawLeavesTheTerminalShowingTheScreen) {
@@ -128,6 +142,11 @@ TEST(TerminalScreen, EveryDrawLeavesTheTerminalShowingTheScreen) {
         {"narrow, rows run on", 40, 25, MODE_40, COLOURS_8, true, true},
         {"wide, 24-bit colour", 80, 25, MODE_40, COLOURS_24BIT, true},
         {"80 columns, 24-bit colour, rows run on", 80, 25, MODE_80, COLOURS_24BIT, true, true},
+        {"wide, REP of every glyph", 80, 25, MODE_40, COLOURS_256, true, false, REPEATS_ALL},
+        {"wide, REP of ASCII, rows run on", 80, 25, MODE_40, COLOURS_256, true, true, REPEATS_ASCII},
+        {"narrow, REP of every glyph, rows run on", 60, 25, MODE_40, COLOURS_16, true, true, REPEATS_ALL},
+        {"80 columns, REP of ASCII", 80, 25, MODE_80, COLOURS_8, true, false, REPEATS_ASCII},
+        {"wide, REP, no erase in colour", 80, 25, MODE_40, COLOURS_NONE, false, false, REPEATS_ALL},
     };
     for (const Terminal& s : terminals) {
         std::mt19937 rng(7);
@@ -135,8 +154,10 @@ TEST(TerminalScreen, EveryDrawLeavesTheTerminalShowingTheScreen) {
         caps.depth = s.depth;
         caps.back_colour_erase = s.bce;
         caps.wrap_continues = s.wrap_continues;
+        set_repeats(caps, s.repeats);
         ScreenLayout layout = layout_for(s.columns, s.rows, s.mode);
         Emulator e(s.columns, s.rows, s.bce, s.wrap_continues);
+        set_repeats(e, s.repeats);
         ShownScreen shown;
         static Screen screen;
         fill(screen, ' ', 0x07);
@@ -319,6 +340,105 @@ TEST(TerminalScreen, TwentyFourBitColourSendsTheTextPaletteExactly) {
         EXPECT_EQ(e.at(5, 14).bg, c.bg) << int(c.attribute);
         EXPECT_EQ(e.at(5, 15).bg, c.bg) << int(c.attribute);
     }
+}
+
+// A row of one glyph in one colour: how the terminal is told to show it.
+struct RepeatCase {
+    const char* what;
+    uint8_t character;
+    int cells;     // from the row's start
+    int repeats;   // what REP is trusted with
+    const char* row_bytes;  // the row's glyphs and REPs as sent
+};
+
+// What draw_screen sends of row 6 (its glyphs and REPs, colours and moves
+// left out), the terminal applying REP as the case trusts it to.
+std::string sent_for_row(const RepeatCase& c, int columns, Emulator& e) {
+    TerminalCaps caps;
+    set_repeats(caps, c.repeats);
+    static Screen screen;
+    fill(screen, ' ', 0x07);
+    for (int x = 0; x < c.cells; ++x) screen[5][x] = {c.character, 0x1E};
+    screen[5][c.cells] = {'q', 0x07};  // the run ends here
+    ShownScreen shown;
+    std::string out;
+    ScreenLayout layout = layout_for(columns, 25, MODE_40);
+    draw_screen(shown, layout, caps, screen, false, 1, 1, out);
+    e.feed(out);
+    expect_shows(e, screen, layout, COLOURS_256, c.what);
+    // The rest of the screen is the clear's: every glyph sent is of row 6,
+    // up to the 'q' that ends it.
+    std::string row;
+    for (size_t i = 0; i < out.size() && out[i] != 'q'; ++i) {
+        if (out[i] == '\033') {
+            size_t f = out.find_first_of("ABCDHJbhlm", i + 2);
+            if (out[f] == 'b') row += out.substr(i, f + 1 - i);
+            i = f;
+        } else if (out[i] != '\n' && out[i] != '\r' && out[i] != '\b') {
+            row += out[i];
+        }
+    }
+    return row;
+}
+
+TEST(TerminalScreen, ARunOfOneGlyphIsSentOnceWithARepeatWhereTheTerminalRepeatsIt) {
+    const RepeatCase cases[] = {
+        {"blocks, wide: one glyph and REP of the other 19 columns", 219, 10, REPEATS_ALL, "█\033[19b"},
+        {"blocks where only ASCII repeats", 219, 10, REPEATS_ASCII, "████████████████████"},
+        {"blocks where nothing repeats", 219, 3, REPEATS_NONE, "██████"},
+        {"a double line", 205, 4, REPEATS_ALL, "═\033[7b"},
+        {"one block: REP would be no shorter", 219, 1, REPEATS_ALL, "██"},
+        {"two blocks: REP is shorter", 219, 2, REPEATS_ALL, "█\033[3b"},
+        {"blanks in colour", ' ', 6, REPEATS_ALL, " \033[11b"},
+        {"two blank cells: four columns, no shorter", ' ', 2, REPEATS_ALL, "    "},
+        {"letters: ASCII", 'x', 5, REPEATS_ALL, "x x x x x "},
+        {"a shade where ASCII repeats", 176, 2, REPEATS_ASCII, "░░░░"},
+    };
+    for (const RepeatCase& c : cases) {
+        Emulator e(80, 25);
+        set_repeats(e, c.repeats);
+        EXPECT_EQ(sent_for_row(c, 80, e), c.row_bytes) << c.what;
+    }
+}
+
+TEST(TerminalScreen, ARepeatNeverReachesTheTerminalsLastColumn) {
+    // A whole row of blocks: REP up to the last cell, which is written as it is.
+    RepeatCase c{"a full row", 219, 39, REPEATS_ALL, ""};
+    static Screen screen;
+    fill(screen, ' ', 0x07);
+    for (int x = 0; x < MODE_40; ++x) screen[5][x] = {219, 0x1E};
+    for (bool continues : {false, true}) {
+        TerminalCaps caps;
+        caps.wrap_continues = continues;
+        set_repeats(caps, c.repeats);
+        Emulator e(80, 25, true, continues);
+        set_repeats(e, c.repeats);
+        ShownScreen shown;
+        std::string out;
+        draw_screen(shown, layout_for(80, 25, MODE_40), caps, screen, false, 1, 1, out);
+        e.feed(out);
+        expect_shows(e, screen, layout_for(80, 25, MODE_40), COLOURS_256, c.what);
+        EXPECT_NE(out.find("█\033[77b██"), std::string::npos) << continues;
+    }
+}
+
+TEST(TerminalScreen, ARepeatTrustedWhereTheTerminalIgnoresItShowsAWrongScreen) {
+    // The model's own check: blocks sent with REP to a terminal that repeats
+    // only ASCII (as tmux does) leave their columns unwritten.
+    Emulator e(80, 25);
+    set_repeats(e, REPEATS_ASCII);
+    TerminalCaps caps;
+    set_repeats(caps, REPEATS_ALL);
+    static Screen screen;
+    fill(screen, ' ', 0x07);
+    for (int x = 0; x < 10; ++x) screen[5][x] = {219, 0x1E};
+    ShownScreen shown;
+    std::string out;
+    draw_screen(shown, layout_for(80, 25, MODE_40), caps, screen, false, 1, 1, out);
+    e.feed(out);
+    EXPECT_EQ(e.at(5, 0).cp, U'█');
+    EXPECT_EQ(e.at(5, 1).cp, U' ');
+    EXPECT_EQ(e.at(5, 19).cp, U' ');
 }
 
 TEST(TerminalScreen, TheColourDepthFollowsWhatTheTerminalSaysOfItself) {

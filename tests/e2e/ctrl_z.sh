@@ -31,8 +31,7 @@ tmux_stop
 E2E_DIR=""
 
 # From an interactive shell the stop happens, and fg redraws the game.
-tmux_start env PS1='e2e$ ' bash --norc --noprofile -i
-tmux_wait_for_raw 'e2e$'
+tmux_start_shell
 tmux_type "$keppu"
 tmux_keys Enter
 tmux_wait_for " Keppu - The Game "

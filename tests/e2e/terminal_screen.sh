@@ -9,8 +9,8 @@ build=$(cd "$2" && pwd)
 source "$(dirname "$0")/lib/tmux.sh"
 
 tmux_new_dir
-tmux_start env PS1='e2e$ ' bash --norc --noprofile -i
-tmux_wait_for_raw 'e2e$'
+# Every byte the program sends, to see where it repeats glyphs with REP.
+tmux_start_shell "$E2E_DIR/sent"
 tmux_type "$build/keyecho keys.log"
 tmux_keys Enter
 tmux_wait_for "keyecho"
@@ -63,6 +63,13 @@ for size in "70 20" "90 30" "39 25" "100 40" "80 25"; do
 done
 tmux_wait_for_raw "██▓▓▒▒░░██▓▓▒▒░░"
 expect_row 2 "██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░██▓▓▒▒░░  ┌────┐" "after the resizes"
+expect_row 1 "k e y e c h o :   n ä p p ä i m i ä" "text after the resizes"
+# tmux repeats ASCII, not blocks or frames: the start's test found that,
+# and the repaints after it repeat the blanks of row 1 and nothing else.
+LC_ALL=C grep -qaE $'\e\\[[0-9]*b' "$E2E_DIR/sent" || e2e_fail "no REP was sent, although tmux repeats ASCII"
+# (The test itself, a block, REP and the question ESC [ 6 n, aside.)
+LC_ALL=C grep -qaP '[\x80-\xff]\e\[[0-9]*b(?!\e\[6n)' "$E2E_DIR/sent" &&
+  e2e_fail "REP after a glyph beyond ASCII, which tmux ignores"
 
 # Keys still arrive, Ctrl-Z gives the shell back, fg redraws everything.
 tmux_keys F1

@@ -24,6 +24,7 @@ struct TerminalModel {
         size_t glyphs = 0;   // characters
         size_t clears = 0;   // ED
         size_t modes = 0;    // cursor visibility and the modes a program sets
+        size_t repeats = 0;  // REP
     };
 
     int columns, rows;
@@ -34,6 +35,10 @@ struct TerminalModel {
     // Only what the renderer itself sends is accepted; the modes a program
     // sets at its start are faults too. Off, they are counted and skipped.
     bool strict;
+    // Whether REP (CSI n b) repeats the glyph before it: ASCII, the others.
+    // A terminal that ignores REP for a glyph leaves the columns unwritten.
+    bool repeats_ascii = false, repeats_other = false;
+    std::string answers;  // what the terminal answers: cursor reports (CSI 6 n)
     std::vector<Cell> cells;
     int row = 0, column = 0;
     Cell pen;
@@ -41,6 +46,8 @@ struct TerminalModel {
     int wraps = 0;      // writes past the last column where that is a fault
     int run_ons = 0;    // rows continued from the row above
     int relative_moves = 0;
+    char32_t last_glyph = 0;  // the glyph just written, 0 after anything else
+    char32_t repeated = 0;    // the glyph before the sequence being read
     Bytes bytes;
     std::vector<std::string> faults;
 
@@ -136,7 +143,17 @@ struct TerminalModel {
         char final = static_cast<char>(b[i++]);
         size_t length = i - start + 2;
         int p0 = p.empty() ? 0 : p[0];
-        if (prefix == '?' && p0 == 25 && (final == 'h' || final == 'l')) {
+        if (prefix == 0 && final == 'b') {
+            if (repeated == 0) fault("a REP with no glyph just before it");
+            bool applies = repeated < 0x80 ? repeats_ascii : repeats_other;
+            for (int k = 0; applies && repeated != 0 && k < (p0 > 0 ? p0 : 1); ++k) put(repeated);
+            if (applies) last_glyph = repeated;
+            bytes.repeats += length;
+        } else if (prefix == 0 && final == 'n' && p0 == 6) {
+            if (strict) fault("a cursor report asked for");
+            answers += "\033[" + std::to_string(row + 1) + ";" + std::to_string(std::min(column, columns - 1) + 1) + "R";
+            bytes.modes += length;
+        } else if (prefix == '?' && p0 == 25 && (final == 'h' || final == 'l')) {
             cursor_visible = final == 'h';
             bytes.modes += length;
         } else if (prefix != 0 || final == 't') {
@@ -173,6 +190,8 @@ struct TerminalModel {
         size_t n = s.size();
         for (size_t i = 0; i < n;) {
             if (b[i] == 27) {
+                repeated = last_glyph;
+                last_glyph = 0;
                 if (i + 1 < n && b[i + 1] == '[') {
                     i += 2 + csi(b, n, i + 2);
                     continue;
@@ -184,6 +203,7 @@ struct TerminalModel {
                 continue;
             }
             if (b[i] == '\b' || b[i] == '\r' || b[i] == '\n') {
+                last_glyph = 0;
                 relative_move();
                 if (b[i] == '\b' && column > 0) column = std::min(column, columns) - 1;
                 if (b[i] == '\r') column = 0;
@@ -199,6 +219,7 @@ struct TerminalModel {
             if (step.status != UTF8_CHARACTER) fault("a byte that is no UTF-8");
             bytes.glyphs += step.length;
             put(step.status == UTF8_CHARACTER ? step.character : UTF8_REPLACEMENT);
+            last_glyph = step.status == UTF8_CHARACTER ? step.character : UTF8_REPLACEMENT;
             i += step.length;
         }
     }

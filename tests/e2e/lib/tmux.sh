@@ -104,6 +104,15 @@ tmux_wait_shell_done() {
   [[ $(cat "$E2E_DIR/status") == "$want" ]] || e2e_fail "${what:+$what: }exit status $(cat "$E2E_DIR/status"), not $want"
 }
 
+# tmux_start_shell [FILE]: tmux_start of an interactive shell (prompt
+# "e2e$ "), once it shows its prompt; with FILE, every byte the pane's
+# programs send from then on is kept there.
+tmux_start_shell() {
+  tmux_start env PS1='e2e$ ' bash --norc --noprofile -i
+  tmux_wait_for_raw 'e2e$'
+  if [[ -n ${1:-} ]]; then e2e_tmux pipe-pane -O -t "$E2E_TARGET" "cat >>'$1'"; fi
+}
+
 # tmux_new_dir: a fresh working directory for the next tmux_start, removed
 # by tmux_stop (or at the end of the script) as one tmux_start makes itself.
 tmux_new_dir() {
