@@ -2,34 +2,7 @@
 // and the upload of .map files into it, byte for byte. An upload is checked
 // whole before anything is stored: its name must be one the game's map list
 // can show, its size within what the game's map reader reads, and its bytes
-// a map that reader takes.
-
-// Every text of the bar, in one place; {name} and the like are filled in.
-const MAP_TEXTS = {
-  download: 'Lataa {name} koneelle',
-  noMaps: '(ei karttoja)',
-  imported: 'Tuotu: {names}.',
-  refused: 'Ei tuotu: {list}.',
-  refusal: '{name} ({reason})',
-  notReplaced: 'Ei korvattu: {names}.',
-  question: 'Kartta {name} on jo tallessa. Korvataanko se?',
-  replace: 'Korvaa',
-  keep: 'Älä korvaa',
-  extension: 'nimen pääte ei ole .map',
-  noName: 'nimessä ei ole mitään ennen päätettä .map',
-  tooLong: 'nimessä saa olla enintään 8 merkkiä ennen päätettä .map',
-  characters: "nimessä saa olla vain kirjaimia A–Z, numeroita ja merkkejä ! # $ % & ' ( ) - @ ^ _ ` { } ~",
-  tooLarge: 'tiedosto on suurempi kuin {kilobytes} kt, eikä kartta voi olla niin suuri',
-  damaged: 'peli ei lue sitä kartaksi: tiedosto on vaurioitunut tai jotain muuta kuin kartta',
-  unreadable: 'tiedostoa ei voi lukea',
-  notStored: 'selain ei tallentanut sitä',
-  notReady: 'peli ei ole vielä käynnissä',
-  unavailable: 'Selain ei tallenna karttoja: ne katoavat, kun sivu suljetaan.',
-};
-
-function mapText(key, fields = {}) {
-  return MAP_TEXTS[key].replace(/\{(\w+)\}/g, (all, field) => (field in fields ? fields[field] : all));
-}
+// a map that reader takes. The bar's texts are in page_texts.js.
 
 // Why the game's map list could not show a file of this name ('' when it
 // can): the list shows up to 8 characters before the extension, each as its
@@ -38,11 +11,11 @@ function mapText(key, fields = {}) {
 // come out as they went in.
 function mapNameFault(name) {
   const match = /^(.*)\.map$/i.exec(name);
-  if (!match) return mapText('extension');
+  if (!match) return pageText('mapExtension');
   const stem = match[1];
-  if (!/^[A-Za-z0-9!#$%&'()\-@^_`{}~]*$/.test(stem)) return mapText('characters');
-  if (stem.length === 0) return mapText('noName');
-  if (stem.length > 8) return mapText('tooLong');
+  if (!/^[A-Za-z0-9!#$%&'()\-@^_`{}~]*$/.test(stem)) return pageText('mapCharacters');
+  if (stem.length === 0) return pageText('mapNoName');
+  if (stem.length > 8) return pageText('mapTooLong');
   return '';
 }
 
@@ -66,13 +39,13 @@ function makeMapsPanel() {
         const button = document.createElement('button');
         button.type = 'button';
         button.textContent = name;
-        button.title = mapText('download', { name });
+        button.title = pageText('mapDownload', { name });
         button.dataset.map = name;
         button.addEventListener('click', () => { this.download(name); button.blur(); });
         item.append(button);
         this.list.append(item);
       }
-      if (names.length === 0) this.list.textContent = mapText('noMaps');
+      if (names.length === 0) this.list.textContent = pageText('mapNoMaps');
     },
 
     download(name) {
@@ -93,8 +66,8 @@ function makeMapsPanel() {
       return new Promise((answer) => {
         this.question.textContent = '';
         const text = document.createElement('span');
-        text.textContent = mapText('question', { name }) + ' ';
-        const choices = [[mapText('replace'), true], [mapText('keep'), false]].map(([label, yes]) => {
+        text.textContent = pageText('mapQuestion', { name }) + ' ';
+        const choices = [[pageText('mapReplace'), true], [pageText('mapKeep'), false]].map(([label, yes]) => {
           const button = document.createElement('button');
           button.type = 'button';
           button.textContent = label;
@@ -116,22 +89,22 @@ function makeMapsPanel() {
     async fault(file) {
       const nameFault = mapNameFault(file.name);
       if (nameFault) return { reason: nameFault };
-      if (!Module.calledRun) return { reason: mapText('notReady') };
+      if (!Module.calledRun) return { reason: pageText('mapNotReady') };
       const limit = Module._keppu_map_size_limit();
-      const tooLarge = { reason: mapText('tooLarge', { kilobytes: Math.floor(limit / 1024) }) };
+      const tooLarge = { reason: pageText('mapTooLarge', { kilobytes: Math.floor(limit / 1024) }) };
       // Nothing of a file over the limit is read in.
       if (file.size > limit) return tooLarge;
       let bytes;
       try {
         bytes = new Uint8Array(await file.arrayBuffer());
       } catch (error) {
-        return { reason: mapText('unreadable') };
+        return { reason: pageText('mapUnreadable') };
       }
       // The file may have grown since it was chosen.
       const buffer = bytes.length <= limit ? Module._keppu_map_buffer(bytes.length) : 0;
       if (!buffer) return tooLarge;
       HEAPU8.set(bytes, buffer);
-      if (!Module._keppu_map_check(bytes.length)) return { reason: mapText('damaged') };
+      if (!Module._keppu_map_check(bytes.length)) return { reason: pageText('mapDamaged') };
       return { bytes };
     },
 
@@ -142,7 +115,7 @@ function makeMapsPanel() {
       for (const file of files) {
         const checked = await this.fault(file);
         if (!checked.bytes) {
-          refused.push(mapText('refusal', { name: file.name, reason: checked.reason }));
+          refused.push(pageText('mapRefusal', { name: file.name, reason: checked.reason }));
           continue;
         }
         // A stored map of the name in any letter case is the one replaced,
@@ -151,7 +124,7 @@ function makeMapsPanel() {
         try {
           stored = await folder.storedNames();
         } catch (error) {
-          refused.push(mapText('refusal', { name: file.name, reason: mapText('notStored') }));
+          refused.push(pageText('mapRefusal', { name: file.name, reason: pageText('mapNotStored') }));
           continue;
         }
         const lower = file.name.toLowerCase();
@@ -165,13 +138,13 @@ function makeMapsPanel() {
           await folder.keep(target, checked.bytes);
           done.push(target);
         } catch (error) {
-          refused.push(mapText('refusal', { name: file.name, reason: mapText('notStored') }));
+          refused.push(pageText('mapRefusal', { name: file.name, reason: pageText('mapNotStored') }));
         }
       }
       const parts = [];
-      if (done.length) parts.push(mapText('imported', { names: done.join(', ') }));
-      if (kept.length) parts.push(mapText('notReplaced', { names: kept.join(', ') }));
-      if (refused.length) parts.push(mapText('refused', { list: refused.join('; ') }));
+      if (done.length) parts.push(pageText('mapImported', { names: done.join(', ') }));
+      if (kept.length) parts.push(pageText('mapNotReplaced', { names: kept.join(', ') }));
+      if (refused.length) parts.push(pageText('mapRefused', { list: refused.join('; ') }));
       this.say(parts.join(' '));
       this.refresh();
     },

@@ -239,7 +239,7 @@ window.Module = {
     mapsPanel.refresh();
   },
   onMapsChanged() { mapsPanel.refresh(); },
-  onMapsUnavailable() { mapsPanel.say(mapText('unavailable')); },
+  onMapsUnavailable() { mapsPanel.say(pageText('mapUnavailable')); },
   onAbort: (what) => fault(what),
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
