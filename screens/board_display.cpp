@@ -130,6 +130,9 @@ void draw_square_counts() {
     }
 }
 
+// The title as drawn; a click finds it by the same text.
+const char* menu_bar_title(int entry) { return MENU_BAR[entry].title; }
+
 void draw_menu_titles(int highlight) {
     Viewport caller;
     save_viewport_full(caller);
@@ -137,7 +140,7 @@ void draw_menu_titles(int highlight) {
     for (int i = 1; i <= MENU_BAR_ENTRIES; ++i) {
         set_background(highlight && i == game.open_menu ? LIGHT_GREY : panel_colour());
         move_cursor(MENU_BAR[i].column, 3);
-        print_text("%s", MENU_BAR[i].title);
+        print_text("%s", menu_bar_title(i));
     }
     restore_viewport(caller);
 }
@@ -146,7 +149,7 @@ int menu_bar_entry_at(int column, int row) {
     if (row != 3) return 0;
     for (int i = 1; i <= MENU_BAR_ENTRIES; ++i) {
         int from = MENU_BAR[i].column;
-        if (column >= from && column < from + static_cast<int>(std::strlen(MENU_BAR[i].title))) return i;
+        if (column >= from && column < from + static_cast<int>(std::strlen(menu_bar_title(i)))) return i;
     }
     return 0;
 }
@@ -157,18 +160,21 @@ const char* const MOVE_LABELS[4] = {"", " Hyökkäys "_cp, "  Sissi   ", "Puolus
 
 int move_label_column(int mode) { return 12 * (mode - 1) + 4; }
 
+// The label as drawn; a click finds it by the same text.
+const char* move_label_text(int mode) { return MOVE_LABELS[mode]; }
+
 }  // namespace
 
 void draw_move_label(int mode, int selected) {
     if (mode < 1 || mode > 3) return;
-    print_at(move_label_column(mode), 25, selected ? WHITE : LIGHT_GREY, BLUE, MOVE_LABELS[mode]);
+    print_at(move_label_column(mode), 25, selected ? WHITE : LIGHT_GREY, BLUE, move_label_text(mode));
 }
 
 int move_label_at(int column, int row) {
     if (row != 25) return 0;
     for (int mode = 1; mode <= 3; ++mode) {
         int from = move_label_column(mode);
-        if (column >= from && column < from + static_cast<int>(std::strlen(MOVE_LABELS[mode]))) return mode;
+        if (column >= from && column < from + static_cast<int>(std::strlen(move_label_text(mode)))) return mode;
     }
     return 0;
 }

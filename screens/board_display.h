@@ -41,6 +41,7 @@ void draw_round_field();
 void draw_tries_field();
 void draw_crosses_field();
 void draw_square_counts();
+const char* menu_bar_title(int entry);
 void draw_menu_titles(int highlight);
 // The menu bar's entry drawn at the screen cell, or 0.
 int menu_bar_entry_at(int column, int row);

@@ -96,12 +96,18 @@ Menu test_menu() { return column_menu(4, 11, wrap_all, "", {" Testiajo   ", " Te
 
 Menu test_run_menu() { return column_menu(6, 13, wrap_all, "", {" Aloita uusi  ", " Jatka vanhaa "}); }
 
+// The item as drawn; the window's size and a click's item come from the
+// same text.
+const char* item_text(const Menu& menu, int column, int row) { return menu.items[column][row]; }
+
 void print_item(const Menu& menu, int column, int row) {
     move_cursor(menu.column_offset[column] + 1, row + 1);
-    print_text("%s", menu.items[column][row]);
+    print_text("%s", item_text(menu, column, row));
 }
 
-int item_length(const Menu& menu, int column, int row) { return static_cast<int>(std::strlen(menu.items[column][row])); }
+int item_length(const Menu& menu, int column, int row) {
+    return static_cast<int>(std::strlen(item_text(menu, column, row)));
+}
 
 // The width inside the frame: the last column's items end it, or the title.
 int inner_width(const Menu& menu) {
