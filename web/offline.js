@@ -16,10 +16,10 @@ function makeOffline(noticeArea, started) {
   function offer(worker) {
     if (!navigator.serviceWorker.controller) return;  // the first build: already in use
     if (!started()) return take(worker);
-    noticeArea.textContent = TEXTS.updateReady + ' ';
+    noticeArea.textContent = pageText('updateReady') + ' ';
     const now = document.createElement('button');
     now.type = 'button';
-    now.textContent = TEXTS.updateNow;
+    now.textContent = pageText('updateNow');
     now.addEventListener('click', () => take(worker));
     noticeArea.append(now);
     noticeArea.hidden = false;

@@ -2,7 +2,7 @@
 // wakes it from its waits, draws what it presents, plays its tones, and says
 // when it has ended or failed. web/build.sh puts the files of the page's
 // script together in one: screen_canvas.js, key_codes.js, speaker.js,
-// maps_panel.js, page_texts.js, offline.js and this one last.
+// maps_panel.js, page_texts.js, offline.js, touch_keys.js and this one last.
 
 const params = new URLSearchParams(location.search);
 const PROGRAM = params.get('ohjelma') === 'keyecho' ? 'keyecho.js' : 'keppu.js';
@@ -12,6 +12,7 @@ const screen = makeScreenCanvas(canvas);
 const speaker = makeSpeaker();
 const mapsPanel = makeMapsPanel();
 const notice = document.getElementById('notice');
+const touchKeys = makeTouchKeys(pressKey, typeText, () => pressKey({ key: 'Backspace' }));
 
 let state = 'loading';
 let faultText = '';
@@ -72,6 +73,20 @@ function onWheel(e) {
   if (cell) giveBytes([0, up ? pointer.wheelUp : pointer.wheelDown, cell.column, cell.row], e.timeStamp);
 }
 
+// A key of the touch screens' key bar, as the keydown it stands for.
+function pressKey(keydown) {
+  const bytes = keyBytes(keydown, keyTable, fromUnicode);
+  if (bytes) giveBytes(bytes, performance.now());
+}
+
+// Characters from the on-screen keyboard: each as its key would give it.
+function typeText(text) {
+  for (const ch of text) {
+    const code = fromUnicode && fromUnicode.get(ch);
+    if (code !== undefined && code >= 32 && code <= 255) giveBytes([code], performance.now());
+  }
+}
+
 // The program sleeps until a key comes or ms have passed (never, for a
 // negative ms). input: it waits for input, not only for time to pass.
 function wait(ms, input, wakeUp) {
@@ -111,6 +126,7 @@ function wakeNow() {
 
 function present(heap, cells, rowStride, columns, cursorX, cursorY, cursorVisible, repaint) {
   if (state !== 'running') return;
+  touchKeys.cursor(!!cursorVisible);
   if (!screen.present(heap, cells, rowStride, columns, cursorX, cursorY, cursorVisible, repaint)) return;
   const now = performance.now();
   if (timing.firstScreenMs < 0 && screen.hasText()) timing.firstScreenMs = now;

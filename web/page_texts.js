@@ -23,6 +23,44 @@ const TEXTS = {
   mapNotStored: 'selain ei tallentanut sitä',
   mapNotReady: 'peli ei ole vielä käynnissä',
   mapUnavailable: 'Selain ei tallenna karttoja: ne katoavat, kun sivu suljetaan.',
+
+  // The key bar of touch screens: each button's label and what it is for.
+  keyBarLabel: 'Pelin näppäimet',
+  typeKey: 'Kirjoita',
+  spaceKey: 'Väli',
+  typeKeyHelp: 'Näppäimistö nimen kirjoittamiseen',
+  helpKey: '?',
+  helpKeyHelp: 'Tämä ohje',
+  helpTitle: 'Näppäinrivi',
+  helpIntro: 'Näppäinrivillä ovat pelin näppäimet, joita sormi ei ruudulta anna. ' +
+    'Ruudun napautus valitsee valikosta, siirtää kohdistimen ruutuun ja asettaa rastin, ' +
+    'kun kohdistin on jo siinä. Nimeä kirjoitettaessa näppäimistö avautuu itsestään, ' +
+    'tai sen saa esiin Kirjoita-näppäimellä.',
+  helpGame: 'Valikot ja peli',
+  helpEditor: 'Editori',
+  helpClose: 'Sulje',
+  keyEsc: 'Peruutus, paluu valikkoon',
+  keyEnter: 'Valinta; pelissä rastin asetus tai poisto',
+  keyArrows: 'Liikkuminen valikossa, kohdistimen siirto',
+  keyF1: 'Hyökkäys',
+  keyF3: 'Sissihyökkäys',
+  keyF4: 'Puolustus',
+  keyShiftF1: 'Vuoron ohittaminen',
+  keyDel: 'Kaikkien rastien poisto; editorissa alueen poisto',
+  keyHome: 'Kohdistin tukikohtaan',
+  keyK: 'Kyllä kysymykseen',
+  keyE: 'Ei kysymykseen',
+  keyTab: 'Editorissa seuraava ohjerivi',
+  keySpace: 'Maa-alueen poisto',
+  keyCtrlEnter: 'Tukikohdan asetus',
+  keyDigits: 'Värin vaihto',
+  keyPages: 'Alueen merkintä; ohjeessa sivu taakse ja eteen',
+  keyEnd: 'Aluemerkkien poisto',
+  keyIns: 'Alueen lisäys',
+  keyCtrlHome: 'Uuden pelaajan lisäys',
+  keyCtrlEnd: 'Pelaajan poisto',
+  keyScroll: 'Kartan vieritys',
+  keyF10: 'Paluu valikkoon',
 };
 
 // The text of key with its {fields} filled in.

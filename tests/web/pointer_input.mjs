@@ -15,23 +15,26 @@ const site = resolve(process.argv[2]);
 await runPageTest(site, [], async (browser, server) => {
   const page = await browser.newPage();
   const echo = await openKeyEcho(page, server);
-  const box = await page.eval(`(() => { const b = document.getElementById('screen').getBoundingClientRect();
+  // A point inside the cell (fx, fy: where in it, 0..1), where the canvas
+  // is now (a first touch brings the key bar, which moves it).
+  const box = () => page.eval(`(() => { const b = document.getElementById('screen').getBoundingClientRect();
     return { left: b.left, top: b.top, width: b.width, height: b.height }; })()`);
-  // A point inside the cell (fx, fy: where in it, 0..1).
-  const point = (column, row, fx = 0.5, fy = 0.5) =>
-    ({ x: box.left + (column - 1 + fx) * box.width / 40, y: box.top + (row - 1 + fy) * box.height / 25 });
+  const point = async (column, row, fx = 0.5, fy = 0.5) => {
+    const b = await box();
+    return { x: b.left + (column - 1 + fx) * b.width / 40, y: b.top + (row - 1 + fy) * b.height / 25 };
+  };
 
   const mouse = async (column, row, button = 'left', fx, fy) => {
-    const { x, y } = point(column, row, fx, fy);
+    const { x, y } = await point(column, row, fx, fy);
     for (const type of ['mousePressed', 'mouseReleased'])
       await page.send('Input.dispatchMouseEvent', { type, x, y, button, buttons: type === 'mousePressed' ? (button === 'left' ? 1 : 2) : 0, clickCount: 1 });
   };
   const wheel = async (column, row, deltaY) => {
-    const { x, y } = point(column, row);
+    const { x, y } = await point(column, row);
     await page.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY });
   };
   const tap = async (column, row) => {
-    const { x, y } = point(column, row);
+    const { x, y } = await point(column, row);
     await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
     await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   };
@@ -43,9 +46,10 @@ await runPageTest(site, [], async (browser, server) => {
     ['click near a cell\'s right edge', () => mouse(17, 9, 'left', 0.95, 0.05), ['0 240 17 9']],
     ['right click', () => mouse(5, 5, 'right'), []],
     ['click beside the screen', async () => {
-      if (box.left < 2) return;
+      const b = await box();
+      if (b.left < 2) fail('the screen fills the window: no room beside it');
       for (const type of ['mousePressed', 'mouseReleased'])
-        await page.send('Input.dispatchMouseEvent', { type, x: box.left / 2, y: box.top + 10, button: 'left', clickCount: 1 });
+        await page.send('Input.dispatchMouseEvent', { type, x: b.left / 2, y: b.top + 10, button: 'left', clickCount: 1 });
     }, []],
     ['wheel up a notch', () => wheel(12, 7, -100), ['0 241 12 7']],
     ['wheel down a notch', () => wheel(30, 20, 100), ['0 242 30 20']],
@@ -54,7 +58,8 @@ await runPageTest(site, [], async (browser, server) => {
     ['a big step down is one notch', () => wheel(8, 8, 300), ['0 242 8 8']],
   ];
   const TOUCH_CASES = [
-    ['tap on a cell', () => tap(20, 13), ['0 240 20 13']],
+    ['a first tap, which brings the key bar', () => tap(20, 13), ['0 240 20 13']],
+    ['tap on a cell', () => tap(21, 12), ['0 240 21 12']],
     ['tap on the move bar', () => tap(6, 25), ['0 240 6 25']],
   ];
 
@@ -67,9 +72,13 @@ await runPageTest(site, [], async (browser, server) => {
       if (got !== code) fail(`${what}: an entry is '${got}', not '${code}'`);
     }
   };
+  const barShown = () => page.eval(`!document.getElementById('touch-keys').hidden`);
+  if (await barShown()) fail('a screen without touch shows the key bar');
   for (const c of CASES) await check(c);
+  if (await barShown()) fail('the mouse brought the key bar');
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   for (const c of TOUCH_CASES) await check(c);
+  if (!(await barShown())) fail('a touch did not bring the key bar');
   if ((await page.eval('keppu.state()')) !== 'running') fail('the page did not keep running');
   console.log(`ok: ${CASES.length + TOUCH_CASES.length} clicks, taps and wheel turns reach the program as pointer events of their cells`);
 });
