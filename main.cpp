@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
     case COMMAND_VERSION: std::puts("keppu " KEPPU_VERSION); return 0;
     case COMMAND_ERROR: std::fprintf(stderr, "keppu: %s\n", line.error.c_str()); return 2;
     case COMMAND_TEST_RUN:
-        if (!test_map_is_a_path(line) && !enter_maps_folder(line.maps_folder)) return 1;
+        if (!test_map_is_a_path(line) && !enter_maps_folder(line.maps_folder, line.user_maps)) return 1;
         return run_test_run_command(line);
     case COMMAND_PLAY: break;
     }
-    if (!enter_maps_folder(line.maps_folder)) return 1;
+    if (!enter_maps_folder(line.maps_folder, line.user_maps)) return 1;
     terminal_use_mouse(line.mouse);
     use_backend(&TERMINAL_BACKEND);
     console_backend->start();

@@ -126,14 +126,24 @@ TestGameRecord play_test_game(const std::vector<uint8_t>& map, uint32_t seed, in
     return record;
 }
 
-bool test_map_is_a_path(const CommandLine& line) {
+std::string test_map_file(const std::string& map) {
     std::string found;
-    return line.test_map.find('/') != std::string::npos || find_map_file(line.test_map.c_str(), found);
+    if (find_map_file(map.c_str(), found)) return map;
+    // As the game's own dialogs take a map's name.
+    std::string with_extension = map + MAP_EXTENSION;
+    if (find_map_file(with_extension.c_str(), found)) return with_extension;
+    return "";
+}
+
+bool test_map_is_a_path(const CommandLine& line) {
+    return line.test_map.find('/') != std::string::npos || !test_map_file(line.test_map).empty();
 }
 
 int run_test_run_command(const CommandLine& line) {
     TestRunRequest request;
-    request.map_path = line.test_map;
+    std::string file = test_map_file(line.test_map);
+    // A map that is not there is refused under the name it was given.
+    request.map_path = file.empty() ? line.test_map : file;
     request.games = line.test_games;
     request.seed = line.test_seed;
     request.jobs = line.test_jobs;

@@ -40,6 +40,11 @@ int run_test_run(const TestRunRequest& request, FILE* out, FILE* err);
 // keppu --test-run MAP ...: the request of the command line, on stdout and
 // stderr, with a progress line when stderr is a terminal.
 int run_test_run_command(const CommandLine& line);
+// The file that a test run's MAP names from the current directory: MAP
+// itself, else MAP.map; "" when neither is there.
+std::string test_map_file(const std::string& map);
+
 // Whether MAP names a file from the current directory: it holds a slash
-// or is there. A bare name that is not is looked for in the maps folder.
+// or is there (with or without .map). A bare name that is not is looked
+// for in the maps folder.
 bool test_map_is_a_path(const CommandLine& line);

@@ -16,6 +16,7 @@ void refuse(CommandLine& line, const std::string& why) {
 void ask_help(CommandLine& line, const char*) { line.action = COMMAND_HELP; }
 void ask_version(CommandLine& line, const char*) { line.action = COMMAND_VERSION; }
 void no_mouse(CommandLine& line, const char*) { line.mouse = false; }
+void use_user_maps(CommandLine& line, const char*) { line.user_maps = true; }
 
 void set_maps_folder(CommandLine& line, const char* folder) {
     if (*folder == '\0') return refuse(line, "--maps needs a folder, not an empty word");
@@ -116,6 +117,7 @@ const CommandOption COMMAND_OPTIONS[] = {
     {"--help", "-h", nullptr, "show this help and end", ask_help},
     {"--version", "-V", nullptr, "show the version and end", ask_version},
     {"--maps", nullptr, "DIR", "read and save the maps (*.map) in DIR", set_maps_folder},
+    {"--user-maps", nullptr, nullptr, "the maps in the user's folder (as the desktop starts it)", use_user_maps},
     {"--language", nullptr, "LANG", "texts in LANG: fi (Finnish, the default) or en", set_language_code},
     {"--no-mouse", nullptr, nullptr, "leave the mouse to the terminal (its own selection)", no_mouse},
     {"--test-run", nullptr, "MAP", "play test games on MAP at full speed, print the results", set_test_map},
@@ -161,16 +163,20 @@ std::string usage_text() {
     }
     text +=
         "\n"
-        "Without --maps the maps are in $KEPPU_MAPS, or else in the current\n"
-        "directory. Keys and rules: man 6 keppu\n"
+        "The maps are read and saved in DIR of --maps, else in $KEPPU_MAPS, else\n"
+        "in the current directory. With --user-maps, as the desktop menu's entry\n"
+        "starts the game, the last of these is the user's own folder in its stead:\n"
+        "$XDG_DATA_HOME/keppu (by default ~/.local/share/keppu, where ./play\n"
+        "keeps them), made on first use. Keys and rules: man 6 keppu\n"
         "\n"
         "--test-run plays the games the test mode (Toiminta, Testaus) would play\n"
         "on MAP, without animation or sound: the first from seed S, the next from\n"
-        "S + 1 and so on. MAP is a path, or a map in the maps folder; every player\n"
-        "on it must be a computer player. It prints each player's wins with their\n"
-        "share and its 95 % interval, the number of games and their average\n"
-        "length in rounds; a game still going after round " + std::to_string(TEST_RUN_ROUND_LIMIT) +
-        " is stopped and\n"
-        "listed by its seed. On a terminal a progress line is shown on stderr.\n";
+        "S + 1 and so on. MAP is a path, or a map in the maps folder (.map may be\n"
+        "left out); every player on it must be a computer player. It prints each\n"
+        "player's wins with their share and its 95 % interval, the number of\n"
+        "games and their average length in rounds. A game still\n"
+        "going after round " + std::to_string(TEST_RUN_ROUND_LIMIT) +
+        " is stopped and listed by its seed. On a terminal a\n"
+        "progress line is shown on stderr.\n";
     return text;
 }

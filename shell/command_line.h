@@ -21,6 +21,7 @@ inline constexpr int MAX_TEST_JOBS = 1024;
 struct CommandLine {
     CommandAction action = COMMAND_PLAY;
     std::string maps_folder;  // --maps; empty when not given
+    bool user_maps = false;   // --user-maps: the user's own maps folder
     std::string language;     // --language; empty: the environment's
     bool mouse = true;        // --no-mouse: false
     std::string error;        // one line, without the program's name

@@ -1,7 +1,7 @@
 # keppu --test-run as a user at a shell meets it: the results on stdout and
 # nothing else there, the same whatever --jobs says, a damaged map and a
 # human player refused, games that never end listed by seed, a bare map
-# name found in the maps folder, and on a terminal a progress line on
+# name found in the maps folder (with or without .map), and on a terminal a progress line on
 # stderr that is gone when the run ends.
 set -euo pipefail
 keppu=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -46,6 +46,14 @@ beeta=$(grep -oE '^Beeta +[0-9]+' "$work/one.out" | grep -oE '[0-9]+$') || e2e_f
 ((alfa + beeta == 30)) || e2e_fail "wins $alfa + $beeta are not the 30 games"
 grep -qE '^Alfa +[0-9]+ +[0-9.]+ % \(95 %: [0-9.]+-[0-9.]+ %\)$' "$work/one.out" || e2e_fail "no share: $(cat "$work/one.out")"
 
+# As the game's own dialogs take it, the name may leave out .map.
+run bare --test-run duel --games 30 --seed 7
+expect_status bare 0
+cmp -s "$work/one.out" "$work/bare.out" || e2e_fail "without .map: $(cat "$work/bare.out") $(cat "$work/bare.err")"
+run missing --test-run puuttuu --games 3
+expect_status missing 1
+[[ $(cat "$work/missing.err") == "keppu: puuttuu: Tiedostoa ei löydy levyltä." ]] || e2e_fail "missing: $(cat "$work/missing.err")"
+
 run four --test-run duel.map --games 30 --seed 7 --jobs 4
 expect_status four 0
 cmp -s "$work/one.out" "$work/four.out" || e2e_fail "--jobs 4 printed otherwise: $(diff "$work/one.out" "$work/four.out")"
@@ -77,6 +85,9 @@ cd "$work/elsewhere"
 run folder --test-run duel.map --games 30 --seed 7 --maps "$work"
 expect_status folder 0
 cmp -s "$work/one.out" "$work/folder.out" || e2e_fail "through --maps: $(cat "$work/folder.out") $(cat "$work/folder.err")"
+run folder_bare --test-run duel --games 30 --seed 7 --maps "$work"
+expect_status folder_bare 0
+cmp -s "$work/one.out" "$work/folder_bare.out" || e2e_fail "without .map through --maps: $(cat "$work/folder_bare.err")"
 status=0
 KEPPU_MAPS=$work "$keppu" --test-run duel.map --games 30 --seed 7 >"$work/variable.out" 2>&1 </dev/null || status=$?
 ((status == 0)) || e2e_fail "through KEPPU_MAPS: status $status"

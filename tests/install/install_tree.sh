@@ -6,6 +6,8 @@
 # and --help.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+e2e_fail() { fail "$@"; }
+source "$(dirname "$0")/../e2e/lib/test_run.sh"
 
 SHARED="share/applications/keppu.desktop
 share/icons/hicolor/scalable/apps/keppu.svg
@@ -28,7 +30,7 @@ check_installed() {
   desktop-file-validate "$desktop" >"$scratch/validate" 2>&1 || fail "desktop-file-validate: $(cat "$scratch/validate")"
   [[ ! -s $scratch/validate ]] || fail "desktop-file-validate says: $(cat "$scratch/validate")"
   local key
-  for key in "Terminal=true" "Categories=Game;StrategyGame;" "Exec=keppu" "Icon=keppu"; do
+  for key in "Terminal=true" "Categories=Game;StrategyGame;" "Exec=keppu --user-maps" "Icon=keppu"; do
     grep -qxF "$key" "$desktop" || fail "the desktop entry lacks $key"
   done
   grep -q '^Comment=' "$desktop" && grep -q '^Comment\[fi\]=' "$desktop" ||
@@ -57,12 +59,43 @@ check_installed() {
   done
 }
 
+# check_desktop_start ROOT GAME: the desktop entry's command, run as a
+# desktop runs it (in the home folder, the game on its PATH), finds its
+# maps in the user's folder that ./play uses, made on first use; in a
+# terminal's start the current folder stays the maps folder.
+check_desktop_start() {
+  local root=$1 game=$2 home=$scratch/desktop-home words status=0
+  read -ra words <<<"$(sed -n 's/^Exec=//p' "$root/share/applications/keppu.desktop")"
+  mkdir -p "$home"
+  local data_home=
+  desktop() {
+    (cd "$home" && env -u KEPPU_MAPS -u XDG_DATA_HOME HOME="$home" PATH="$root/${game%/*}:$PATH" \
+      ${data_home:+"XDG_DATA_HOME=$data_home"} "$@")
+  }
+  desktop "${words[@]}" --test-run duel --games 2 >"$scratch/first.out" 2>"$scratch/first.err" || status=$?
+  [[ $status == 1 && $(cat "$scratch/first.err") == "keppu: duel: "* ]] ||
+    fail "a first desktop start with no maps: status $status, $(cat "$scratch/first.err")"
+  [[ -d $home/.local/share/keppu ]] || fail "the desktop's start did not make ~/.local/share/keppu"
+  write_duel_map "$home/.local/share/keppu/duel.map"
+  desktop "${words[@]}" --test-run duel --games 2 >"$scratch/desktop.out" 2>&1 || fail "the desktop's start: $(cat "$scratch/desktop.out")"
+  [[ $(head -1 "$scratch/desktop.out") == "Testitulos: duel.map, siemenet 1-2" ]] ||
+    fail "the desktop's start did not play the user's map: $(cat "$scratch/desktop.out")"
+  desktop "${words[@]}" --test-run duel --games 2 --maps "$scratch" >"$scratch/option.out" 2>&1 && fail "--maps did not go before the user's folder"
+  status=0
+  desktop keppu --test-run duel --games 2 >"$scratch/terminal.out" 2>&1 || status=$?
+  [[ $status == 1 ]] || fail "a terminal's start in the home folder found the user's map: $(cat "$scratch/terminal.out")"
+  data_home=$scratch/data
+  desktop "${words[@]}" --test-run duel >/dev/null 2>&1 || true
+  [[ -d $scratch/data/keppu ]] || fail "the desktop's start did not follow XDG_DATA_HOME"
+}
+
 # Under /usr, as a distribution installs it (into a staging root).
 configure_game "$scratch/build" /usr
 DESTDIR=$scratch/root cmake --install "$scratch/build" >/dev/null
 same_lines "files installed under /usr" "usr/games/keppu
 $(sed 's|^|usr/|' <<<"$SHARED")" "$(installed_files "$scratch/root")"
 check_installed "$scratch/root/usr" games/keppu
+check_desktop_start "$scratch/root/usr" games/keppu
 
 # Under a prefix of the user's own: bin/, beside the user's other programs,
 # whether the prefix is given when installing or when configuring.

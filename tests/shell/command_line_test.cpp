@@ -191,3 +191,29 @@ TEST(CommandLine, ReadsTheMouseChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, UserMapsIsAFlagOfItsOwn) {
+    struct {
+        std::vector<const char*> words;
+        bool user_maps;
+        CommandAction action;
+    } cases[] = {
+        {{}, false, COMMAND_PLAY},
+        {{"--user-maps"}, true, COMMAND_PLAY},
+        {{"--user-maps", "--test-run", "duel"}, true, COMMAND_TEST_RUN},
+        {{"--user-maps=yes"}, false, COMMAND_ERROR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(command(c.words));
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.user_maps, c.user_maps);
+        EXPECT_EQ(line.action, c.action);
+    }
+    std::string usage = usage_text();
+    for (const char* told : {"--user-maps", "$XDG_DATA_HOME/keppu", "~/.local/share/keppu", "desktop", "current directory"})
+        EXPECT_NE(usage.find(told), std::string::npos) << told;
+}
+
+}  // namespace
