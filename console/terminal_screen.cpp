@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tui/cp437.h"
+#include "tui/glyph_shapes.h"
 #include "tui/text_palette.h"
 #include "tui/utf8.h"
 
@@ -290,17 +291,13 @@ struct Arms {
     uint8_t left, right;
 };
 
-// The horizontal arms of the line drawing glyphs 179-218.
-constexpr Arms LINE_ARMS[218 - 179 + 1] = {
-    {0, 0}, {1, 0}, {2, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 0}, {0, 0},  // │ ┤ ╡ ╢ ╖ ╕ ╣ ║
-    {2, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 0}, {0, 1}, {1, 1}, {1, 1},  // ╗ ╝ ╜ ╛ ┐ └ ┴ ┬
-    {0, 1}, {1, 1}, {1, 1}, {0, 2}, {0, 1}, {0, 2}, {0, 2}, {2, 2},  // ├ ─ ┼ ╞ ╟ ╚ ╔ ╩
-    {2, 2}, {0, 2}, {2, 2}, {2, 2}, {2, 2}, {1, 1}, {2, 2}, {1, 1},  // ╦ ╠ ═ ╬ ╧ ╨ ╤ ╥
-    {0, 1}, {0, 2}, {0, 2}, {0, 1}, {1, 1}, {2, 2}, {1, 0}, {0, 1},  // ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌
-};
-
-bool line_glyph(uint8_t c) { return c >= 179 && c <= 218; }
-Arms arms_of(uint8_t c) { return line_glyph(c) ? LINE_ARMS[c - 179] : Arms{NO_ARM, NO_ARM}; }
+// The horizontal arms of the frame glyphs, as the toolkit states them.
+bool line_glyph(uint8_t c) { return is_frame_glyph(c); }
+Arms arms_of(uint8_t c) {
+    if (!line_glyph(c)) return {NO_ARM, NO_ARM};
+    FrameArms a = frame_arms(c);
+    return {a.left, a.right};
+}
 bool vertical_only(uint8_t c) { return c == 179 || c == 186; }
 char32_t horizontal_line(uint8_t arm) { return arm == DOUBLE_ARM ? 0x2550 : 0x2500; }
 
