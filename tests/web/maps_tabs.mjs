@@ -74,6 +74,8 @@ await runPageTest(site, [], async (browser, server) => {
   await save(b, 'bbb', false);
   const fromB = (await waitForStored(b.page, (m) => m['bbb.map'], 'bbb.map stored'))['bbb.map'];
   if (fromA.equals(fromB)) fail('the two tabs have the same board; their saves cannot be told apart');
+  // A's bar lists what B saved.
+  await a.page.waitFor('document.querySelector(\'#map-list [data-map="bbb.map"]\')', "bbb.map in A's bar");
 
   // A new tab lists both, in the page's bar and in the game's own list.
   const c = await openTab(browser, server.url, 5);
