@@ -4,7 +4,8 @@
 // build replaces the cache whole: a server that hands out a file of another
 // build fails the update and leaves the old build in use; a whole new build
 // takes over when the player chooses it (after a key) or at once (before
-// any), and its files are the only ones left.
+// any), and its files are the only ones left. The site is served as
+// ./play-web serves it.
 //   node offline.mjs SITE
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -13,6 +14,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { runPageTest } from './lib/page_test.mjs';
+import { servePlayWeb } from './lib/play_web_server.mjs';
 import { START, Player, fail, startMessages } from './lib/session.mjs';
 
 const site = resolve(process.argv[2]);
@@ -126,4 +128,4 @@ await runPageTest(copy, [work], async (browser, server) => {
   await startMessages(new Player(page));
   if ((await mark()) !== 3) fail('offline, the page is not of the last build');
   console.log('ok: offline after one visit, installable, a torn update refused and two new builds taken over whole');
-});
+}, servePlayWeb);

@@ -5,8 +5,9 @@ import { rmSync } from 'node:fs';
 import { Browser, serve } from './browser.mjs';
 import { fail } from './session.mjs';
 
-export async function runPageTest(site, folders, test) {
-  const server = await serve(site);
+// start: the server of the site (the tests' own by default).
+export async function runPageTest(site, folders, test, start = serve) {
+  const server = await start(site);
   const browser = await Browser.launch();
   try {
     await test(browser, server);
