@@ -115,7 +115,9 @@ function makeTouchKeys(press, type, backspace) {
   }
 
   bar.setAttribute('aria-label', pageText('keyBarLabel'));
-  row('keys-game', GAME_KEYS, [button(pageText('typeKey'), openKeyboard, pageText('typeKeyHelp')),
+  const typing = button(pageText('typeKey'), openKeyboard, pageText('typeKeyHelp'));
+  typing.className = 'wide';
+  row('keys-game', GAME_KEYS, [typing,
                                button(pageText('helpKey'), openHelp, pageText('helpKeyHelp'))]);
   row('keys-editor', EDITOR_KEYS, []);
 
