@@ -17,5 +17,5 @@ export async function servePlayWeb(root) {
     if (server.exitCode !== null || i > 3000) throw new Error(`the server did not start: ${out}${errors}`);
     await new Promise((r) => setTimeout(r, 10));
   }
-  return { url: address.exec(out)[0], close: () => server.kill('SIGINT') };
+  return { url: address.exec(out)[0], close: () => server.kill('SIGTERM') };
 }
