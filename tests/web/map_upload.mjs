@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { savedMap } from './lib/map_files.mjs';
 import { runPageTest } from './lib/page_test.mjs';
-import { fail } from './lib/session.mjs';
+import { Player, fail, startMessages } from './lib/session.mjs';
 import { storedMaps } from './lib/stored_maps.mjs';
 
 const [site, headless] = process.argv.slice(2).map((p) => resolve(p));
@@ -139,5 +139,30 @@ await runPageTest(site, [work], async (browser, server) => {
   if (!replaced['hyva.map'].equals(other) || replaced['HYVA.MAP']) fail('"yes" stored ' + Object.keys(replaced).join(', '));
   const copy = Buffer.from(await page.eval('Array.from(Module.keppuMaps.read("hyva.map"))'));
   if (!copy.equals(other)) fail("the game's folder does not have the replacing file");
-  console.log(`ok: ${REFUSED.length} uploads refused with their reasons and nothing stored; a question before replacing`);
+
+  // A browser that refuses IndexedDB: the bar says the maps last only as
+  // long as the tab; uploads and the game's saves still work in the tab.
+  const bare = await browser.newPage();
+  await bare.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: "IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };",
+  });
+  await bare.goto(server.url + '?siemen=3');
+  await bare.waitFor('window.keppu && keppu.idle()', 'the game without IndexedDB');
+  const bareStatus = () => bare.eval('document.getElementById("map-status").textContent');
+  if (!(await bareStatus()).includes('Selain ei tallenna karttoja')) fail('without IndexedDB the bar said: ' + (await bareStatus()));
+  const root2 = (await bare.send('DOM.getDocument')).root;
+  const input2 = await bare.send('DOM.querySelector', { nodeId: root2.nodeId, selector: '#map-upload' });
+  await bare.eval('document.getElementById("map-status").textContent = ""');
+  await bare.send('DOM.setFileInputFiles', { nodeId: input2.nodeId, files: [join(work, 'hyva.map')] });
+  await bare.waitFor('document.getElementById("map-status").textContent', 'what the upload said');
+  if ((await bareStatus()) !== 'Tuotu: hyva.map.') fail('without IndexedDB the upload said: ' + (await bareStatus()));
+  if (JSON.stringify(await bare.eval('keppu.maps()')) !== '["hyva.map"]' || (await bare.eval('keppu.state()')) !== 'running')
+    fail('without IndexedDB the folder holds ' + JSON.stringify(await bare.eval('keppu.maps()')));
+  const player = new Player(bare);
+  await startMessages(player);
+  await player.keys(['Enter', 'Down', 'Down', 'Down', 'Down', 'Enter'], 'Tiedosto:');
+  await player.keys(['o', 'm', 'a', 'Enter'], ' OK ');
+  if (JSON.stringify(await bare.eval('keppu.maps()')) !== '["hyva.map","oma.map"]') fail('without IndexedDB the save is not in the folder');
+  console.log(`ok: ${REFUSED.length} uploads refused with their reasons and nothing stored; a question before replacing; ` +
+              'without IndexedDB the maps stay in the tab');
 });
