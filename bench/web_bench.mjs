@@ -1,9 +1,11 @@
 // Speed of the browser version in headless Chromium, on 127.0.0.1:
-// navigation to the first message, the bytes the page loads, a key to the
+// navigation to the first message, the bytes the page loads (and those its
+// service worker keeps for offline play), a key to the
 // changed screen while the game waits for keys, and the CPU the page's
 // processes use at the menu bar and in the game loop. Figures, not a test.
 //   node bench/web_bench.mjs [SITE]      (SITE: build/web/site)
-import { resolve } from 'node:path';
+import { existsSync, readFileSync, statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { Browser, serve } from '../tests/web/lib/browser.mjs';
 import { press } from '../tests/web/lib/keys.mjs';
 import { Player, startMessages } from '../tests/web/lib/session.mjs';
@@ -33,12 +35,23 @@ async function idleCpu(browser, page, seconds) {
   return { renderer: (100 * (after.renderer - before.renderer)) / wall, all: (100 * (after.all - before.all)) / wall };
 }
 
+// The files of the offline cache, as the build's service worker lists them.
+function offlineBytes() {
+  if (!existsSync(join(site, 'sw.js'))) return 'none (the site has no service worker)';
+  const worker = readFileSync(join(site, 'sw.js'), 'utf8');
+  const files = JSON.parse(/const FILES = (\{[^}]*\})/.exec(worker)[1]);
+  const bytes = Object.keys(files).reduce((sum, name) => sum + statSync(join(site, name)).size, worker.length);
+  return `${bytes} (every file it lists, and itself)`;
+}
+
 const server = await serve(site);
 const browser = await Browser.launch();
 try {
   const page = await browser.newPage();
   await page.send('Network.enable');
   await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+  // Cold loads: from the server, not from the service worker's cache.
+  await page.send('Network.setBypassServiceWorker', { bypass: true });
 
   const firsts = [];
   let bytes = 0;
@@ -71,6 +84,7 @@ try {
 
   console.log(`navigation to the first message: median ${ms(median(firsts))}, slowest ${ms(max(firsts))} (${LOADS} cold loads)`);
   console.log(`bytes the page loads: ${bytes} (${files.join(', ')}, and the page itself)`);
+  console.log(`bytes the service worker keeps for offline play: ${offlineBytes()}`);
   console.log(`key to changed screen drawn: median ${ms(median(toPresent))}, slowest ${ms(max(toPresent))}`);
   console.log(`key to the next animation frame: median ${ms(median(toFrame))}, slowest ${ms(max(toFrame))} (${KEYS} keys)`);
   console.log(`CPU at the menu bar: renderers ${menuCpu.renderer.toFixed(2)}%, all of Chromium ${menuCpu.all.toFixed(2)}% of a core (${IDLE_S} s)`);
