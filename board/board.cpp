@@ -5,6 +5,7 @@
 
 #include "tui/cp437.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 
 Square board[BOARD_MAX_X + 2][BOARD_MAX_Y + 2];
 PlayerSlot player[MAX_PLAYERS + 1];
@@ -24,7 +25,7 @@ const BoardPoint default_bases[MAX_PLAYERS + 1][MAX_PLAYERS + 1] = {
 const int16_t default_colours[MAX_PLAYERS + 1][2] = {{0, 0}, {4, 12}, {1, 9}, {2, 10}, {5, 13}};
 
 const char* const default_names[MAX_PLAYERS + 1] = {
-    "", "Punainen", "Sininen", "Vihreä"_cp, "Violetti",
+    "", N_("Punainen"), N_("Sininen"), N_("Vihreä"_cp), N_("Violetti"),
 };
 
 void set_owner(int x, int y, int p) { board[x][y].owner = static_cast<int16_t>(p); }
@@ -51,7 +52,7 @@ void pocket_to_ex_pocket(int x, int y) {
 
 void clear_ex_pocket_mark(int x, int y) {
     board[x][y].marks &= static_cast<uint8_t>(~EX_POCKET_MARK);
-    if (board[x][y].marks != 0) show_error("ExKeppuMerk. pois, mutta muu jäi ?!"_cp);
+    if (board[x][y].marks != 0) show_error(tr("ExKeppuMerk. pois, mutta muu jäi ?!"_cp));
 }
 
 

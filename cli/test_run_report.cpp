@@ -8,6 +8,7 @@
 
 #include "shell/test_mode.h"
 #include "tui/cp437.h"
+#include "tui/translation.h"
 
 namespace {
 
@@ -26,6 +27,13 @@ std::string formatted(const char* format, ...) {
     return text;
 }
 
+// A text of the catalogue (CP437) as UTF-8, a format still.
+const char* in_utf8(const char* text) {
+    static std::string converted;
+    converted = cp437::to_utf8(text);
+    return converted.c_str();
+}
+
 // A CP437 name as UTF-8, blank-padded to width characters.
 std::string padded_name(const char* name, size_t width) {
     size_t length = std::strlen(name);
@@ -35,7 +43,7 @@ std::string padded_name(const char* name, size_t width) {
 std::string player_lines(const TestRunTally& t) {
     int width = 1;
     for (int i = 1; i <= t.player_count; ++i) width = std::max(width, static_cast<int>(std::to_string(t.wins[i]).size()));
-    std::string out = cp437::to_utf8(TEST_RESULTS_HEADING) + "\n";
+    std::string out = cp437::to_utf8(tr(TEST_RESULTS_HEADING)) + "\n";
     for (int i = 1; i <= t.player_count; ++i) {
         ShareInterval s = share_interval(t.wins[i], t.finished);
         double share = 100.0 * static_cast<double>(t.wins[i]) / static_cast<double>(t.finished);
@@ -47,8 +55,8 @@ std::string player_lines(const TestRunTally& t) {
 }
 
 std::string unfinished_lines(const TestRunTally& t) {
-    std::string out = formatted("Keskeytetyt:  %zu (kierrosraja %d), siemenet:\n", t.unfinished_seeds.size(),
-                                t.round_limit);
+    std::string out = formatted(in_utf8(tr("Keskeytetyt:  %zu (kierrosraja %d), siemenet:")), t.unfinished_seeds.size(),
+                                t.round_limit) + "\n";
     std::string line;
     for (uint32_t seed : t.unfinished_seeds) {
         std::string word = std::to_string(seed);
@@ -99,15 +107,16 @@ ShareInterval share_interval(long wins, long games) {
 
 std::string test_run_report(const TestRunTally& t) {
     uint32_t last_seed = t.first_seed + static_cast<uint32_t>(t.games - 1);
-    std::string out = t.games == 1 ? formatted("Testitulos: %s, siemen %u\n", t.map_name.c_str(), t.first_seed)
-                                   : formatted("Testitulos: %s, siemenet %u-%u\n", t.map_name.c_str(),
+    std::string out = t.games == 1 ? formatted(in_utf8(tr("Testitulos: %s, siemen %u")), t.map_name.c_str(), t.first_seed)
+                                   : formatted(in_utf8(tr("Testitulos: %s, siemenet %u-%u")), t.map_name.c_str(),
                                                t.first_seed, last_seed);
+    out += "\n";
     if (t.finished == 0) {
-        out += cp437::to_utf8(TEST_NONE_PLAYED) + "\n";
+        out += cp437::to_utf8(tr(TEST_NONE_PLAYED)) + "\n";
     } else {
         out += player_lines(t) + "\n";
-        out += cp437::to_utf8(TEST_GAMES_LABEL) + std::to_string(t.finished) + "\n";
-        out += cp437::to_utf8(TEST_LENGTH_LABEL) +
+        out += cp437::to_utf8(tr(TEST_GAMES_LABEL)) + std::to_string(t.finished) + "\n";
+        out += cp437::to_utf8(tr(TEST_LENGTH_LABEL)) +
                formatted("%.1f\n", static_cast<double>(t.total_rounds) / static_cast<double>(t.finished));
     }
     if (!t.unfinished_seeds.empty()) out += unfinished_lines(t);

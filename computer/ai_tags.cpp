@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 namespace {
@@ -121,7 +122,7 @@ void init_computer_player() {
     open_framed_window(8, 12, 33, 14, window, "", MESSAGE_BACKGROUND);
     set_foreground(15);
     move_cursor(3, 2);
-    print_text("%s", "Tietokonepelin alustus");
+    print_text("%s", tr("Tietokonepelin alustus"));
     classify_all_squares();
     game.computer_ready = 1;
     close_window(window);

@@ -4,6 +4,7 @@
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 
 namespace {
 
@@ -77,12 +78,12 @@ int play_computer_step() {
     if (!evaluate_and_choose(choice, count)) return 1;
     bool plan_ok = true;
     if (count > MAX_CROSSES) {
-        show_error("Koneen rasteja yli 6");
+        show_error(tr("Koneen rasteja yli 6"));
         plan_ok = false;
     }
     CrossRoute route{};
     if (plan_ok && choice != CHOICE_PASS && !plan_cross_route(computer_draw_order, count, route)) {
-        show_error("Liikaa ruutuja");
+        show_error(tr("Liikaa ruutuja"));
         plan_ok = false;
     }
     // After an internal error the plan cannot be trusted: pass instead.

@@ -5,6 +5,7 @@
 #include "screens/board_display.h"
 #include "tui/cp437.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int block_glyph(int at) {
 // Refuses, with the message, a block whose corners are not both set.
 int block_ready() {
     if (block_point_at(0, 0) == 0) return 1;
-    show_message("Laita molemmat blokkipisteet"_cp, HELP_SECONDS);
+    show_message(tr("Laita molemmat blokkipisteet"_cp), HELP_SECONDS);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "screens/board_display.h"
 #include "tui/cp437.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 
 // Bases are never painted over: they move only with editor_set_base or a
 // map shift.
@@ -24,7 +25,7 @@ void editor_erase_square(int x, int y) {
 
 void editor_set_base(int x, int y, int p) {
     if (base_owner_at(x, y) != 0) {
-        show_message("Ruutu on jo tukikohtana"_cp, HELP_SECONDS);
+        show_message(tr("Ruutu on jo tukikohtana"_cp), HELP_SECONDS);
         return;
     }
     if (game.player_count == 0) return;

@@ -6,6 +6,7 @@
 #include "screens/board_display.h"
 #include "tui/cp437.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 
 void editor_select_player(int p) {
     if (p > game.player_count) return;
@@ -20,18 +21,18 @@ int find_free_colour() {
             if (player[i].colour_unconquered == default_colours[c][0]) used = 1;
         if (!used) return c;
     }
-    show_error("Yhtään käyttämätöntä väriä ei löydy"_cp);
+    show_error(tr("Yhtään käyttämätöntä väriä ei löydy"_cp));
     return 0;
 }
 
 void editor_add_player() {
     if (game.player_count == MAX_PLAYERS) {
-        show_message("Pelaajia on jo maksimimäärä"_cp, HELP_SECONDS);
+        show_message(tr("Pelaajia on jo maksimimäärä"_cp), HELP_SECONDS);
         return;
     }
     int x = game.cursor_x, y = game.cursor_y;
     if (base_owner_at(x, y) != 0) {
-        show_message("Kursori tukikohdan päällä"_cp, HELP_SECONDS);
+        show_message(tr("Kursori tukikohdan päällä"_cp), HELP_SECONDS);
         return;
     }
     // Colour slot 0 is black with no name: what is left when all are taken.
@@ -42,7 +43,7 @@ void editor_add_player() {
     PlayerSlot& slot = player[n];
     slot.colour_unconquered = default_colours[c][0];
     slot.colour_conquered = default_colours[c][1];
-    std::snprintf(slot.name, sizeof slot.name, "%s", default_names[c]);
+    std::snprintf(slot.name, sizeof slot.name, "%s", tr(default_names[c]));
     slot.square_count = 0;
     slot.base_x = static_cast<int16_t>(x);
     slot.base_y = static_cast<int16_t>(y);
@@ -54,7 +55,7 @@ void editor_add_player() {
 
 void editor_remove_player() {
     if (game.player_count == 0) {
-        show_message("Ei pelaajia"_cp, HELP_SECONDS);
+        show_message(tr("Ei pelaajia"_cp), HELP_SECONDS);
         return;
     }
     int s = game.current_player;

@@ -12,6 +12,7 @@
 #include "tui/map_directory.h"
 #include "tui/menus.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 CatalogueEntry* map_catalogue = nullptr;
@@ -32,7 +33,7 @@ bool fits_entry(const std::string& name) {
 CatalogueEntry* new_entry(const std::string& name) {
     CatalogueEntry* entry = new (std::nothrow) CatalogueEntry;
     if (!entry) {
-        show_error("Muistinvaraus poskellaan.");
+        show_error(tr("Muistinvaraus poskellaan."));
         return nullptr;
     }
     std::snprintf(entry->name, sizeof entry->name, "%s", name.c_str());
@@ -109,7 +110,7 @@ void fill_map_list(int first) {
 int choose_map_dialog() {
     int n = build_catalogue();
     if (n == 0) {
-        show_message("Ei karttoja", 2.0f);
+        show_message(tr("Ei karttoja"), 2.0f);
         return 0;
     }
     Menu& menu = MENU_MAP_LIST;

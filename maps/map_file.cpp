@@ -14,6 +14,7 @@
 
 #include "tui/cp437.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr uint8_t LINE_FEED = 10;
 // no-break blank of the character set, which looks the same.
 constexpr uint8_t NAME_BLANK = 255;
 
-void show_file_error() { show_error("Tiedostoa ei löydy levyltä."_cp); }
+void show_file_error() { show_error(tr("Tiedostoa ei löydy levyltä."_cp)); }
 
 // What the stream holds, up to MAP_READ_LIMIT bytes, in a buffer only as large
 // as the file: a map of a few hundred bytes costs no megabyte.
@@ -447,7 +448,7 @@ int load_map(const char* file_name) {
 
 int save_map(const char* file_name) {
     if (!file_name || file_name[0] == '.' || file_name[0] == 0) {
-        show_error("Nimi ei kelpaa");
+        show_error(tr("Nimi ei kelpaa"));
         return 0;
     }
     if (!may_replace(file_name)) {

@@ -5,6 +5,7 @@
 #include "screens/board_display.h"
 #include "tui/cp437.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ int bases_would_meet(int dx, int dy) {
 
 int scroll_map(int dx, int dy) {
     if (bases_would_meet(dx, dy)) {
-        show_message("Tukikohdat menisivät päällekkäin"_cp, HELP_SECONDS);
+        show_message(tr("Tukikohdat menisivät päällekkäin"_cp), HELP_SECONDS);
         return 0;
     }
     clear_block_point(1);

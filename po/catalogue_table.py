@@ -106,11 +106,33 @@ def plural_expression(header, path):
     return expression
 
 
+def read_code_table():
+    """The program's own CP437 table (tui/cp437.h), graphic forms of 1-31 included."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tui', 'cp437.h')
+    text = open(header, encoding='utf-8').read()
+    table = text[text.index('UNICODE[256]'):]
+    table = table[:table.index('};')]
+    codes = [int(h, 16) for h in re.findall(r'0x([0-9A-Fa-f]{4})', table)]
+    if len(codes) != 256:
+        sys.exit(f'{header}: the CP437 table has {len(codes)} codes, not 256')
+    # As the _cp literal converts: ASCII as itself, then 128-255, then the
+    # graphic forms of 1-31 and 127.
+    found = {chr(c): c for c in range(128)}
+    for c in list(range(128, 256)) + list(range(1, 32)) + [127]:
+        found.setdefault(chr(codes[c]), c)
+    return found
+
+
+CODES = read_code_table()
+
+
 def cp437(text, path, message):
-    try:
-        return text.encode('cp437')
-    except UnicodeEncodeError as e:
-        sys.exit(f'{path}: the message "{message}" has a character with no CP437 form: {text[e.start]!r}')
+    out = bytearray()
+    for ch in text:
+        if ch not in CODES:
+            sys.exit(f'{path}: the message "{message}" has a character with no CP437 form: {ch!r}')
+        out.append(CODES[ch])
+    return bytes(out)
 
 
 def cpp_string(data):

@@ -10,6 +10,7 @@
 #include "tui/messages.h"
 #include "tui/random.h"
 #include "tui/sound_effects.h"
+#include "tui/translation.h"
 
 int draw_lot() {
     int t = player[game.current_player].player_type;
@@ -20,13 +21,13 @@ int draw_lot() {
     if (n > MAX_CROSSES) n = MAX_CROSSES;
     if (n < 1) n = 1;
     int r = random_number() % n + 1;
-    if (r > 7 - t) show_error("Rnd arvontarutiinissa ???");
+    if (r > 7 - t) show_error(tr("Rnd arvontarutiinissa ???"));
     if (r > game.cross_count) return 0;
     if (t == 0) return r;
     const BoardPoint& wanted = computer_draw_order[r - 1];
     for (int i = 1; i <= game.cross_count; ++i)
         if (crosses[i].x == wanted.x && crosses[i].y == wanted.y) return i;
-    show_error("Kovopelin arvottua rastia ei löydy."_cp);
+    show_error(tr("Kovopelin arvottua rastia ei löydy."_cp));
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "screens/board_display.h"
 #include "tui/cp437.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 namespace {
@@ -34,17 +35,17 @@ void toggle_cross(int x, int y) {
 }
 
 int check_cross(int x, int y, int p) {
-    if (game.guerrilla_cross) return refuse("Sissirasti laitettu");
-    if (is_conquered(x, y)) return refuse("Ruutu vallattu");
-    if (square_owner(x, y) == 0) return refuse("Vesialue");
-    if (game.cross_count >= MAX_CROSSES) return refuse("Rasteja jo 6");
+    if (game.guerrilla_cross) return refuse(tr("Sissirasti laitettu"));
+    if (is_conquered(x, y)) return refuse(tr("Ruutu vallattu"));
+    if (square_owner(x, y) == 0) return refuse(tr("Vesialue"));
+    if (game.cross_count >= MAX_CROSSES) return refuse(tr("Rasteja jo 6"));
     if (square_owner(x, y) == p || count_orthogonal(x, y, p, 0)) return CROSS_ACCEPTED;
     // Through a corner only as the single cross of a fresh turn, never on
     // a base.
     if (count_diagonal(x, y, p, 0) && game.cross_count == 0 && game.tries_left == 6 &&
         base_owner_at(x, y) == 0)
         return CROSS_GUERRILLA;
-    return refuse("Ei vierusruutua, mistä hyökätä"_cp);
+    return refuse(tr("Ei vierusruutua, mistä hyökätä"_cp));
 }
 
 int find_cross(int x, int y) {
@@ -55,7 +56,7 @@ int find_cross(int x, int y) {
 
 void remove_cross(int i) {
     if (i < 1 || i > game.cross_count) {
-        show_error("Poistettavaa rastia ei löydy."_cp);
+        show_error(tr("Poistettavaa rastia ei löydy."_cp));
         return;
     }
     int x = crosses[i].x, y = crosses[i].y;

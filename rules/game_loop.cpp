@@ -18,6 +18,7 @@
 #include "tui/keyboard.h"
 #include "tui/messages.h"
 #include "tui/sound_effects.h"
+#include "tui/translation.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ int play_game() {
                 // A test run records the game and goes straight on with
                 // the next one, unless the run cannot go on.
                 if (game.test_run_active && next_test_game_hook && next_test_game_hook() == 0) continue;
-                show_message("Peli päättynyt"_cp, 0);
+                show_message(tr("Peli päättynyt"_cp), 0);
                 return CONTROL_MENU;
             }
             if (round_limit > 0 && game.round_number > round_limit) return CONTROL_MENU;

@@ -13,6 +13,7 @@
 #include "tui/helpers.h"
 #include "tui/messages.h"
 #include "tui/random.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 namespace {
@@ -119,7 +120,7 @@ int divide_pocket_counting(int p, int& given) {
 }
 
 void announce_cut_off(int p) {
-    char* text = concat3("Pelaajan ", player[p].name, " alueita kepussa.");
+    char* text = compose_message(tr("Pelaajan %s alueita kepussa."), player[p].name);
     if (!text) return;
     show_message(text, CUT_OFF_SECONDS);
     std::free(text);
@@ -129,7 +130,8 @@ void show_turn_change_window(Window& window) {
     open_framed_window(13, 12, 29, 14, window, "", MESSAGE_BACKGROUND);
     set_foreground(15);
     move_cursor(3, 2);
-    print_text("Vuoro vaihtuu");
+    // TRANSLATORS: at most 13 characters.
+    print_text("%s", tr("Vuoro vaihtuu"));
 }
 
 // Division passes until every pocket is divided or nothing more can be.
@@ -159,7 +161,7 @@ void divide_pockets() {
         if (!failed) return;
         idle_passes = given_in_pass ? 0 : idle_passes + 1;
         if (ended || idle_passes >= 2) {
-            show_error("Kartassa irrallisia saaria");
+            show_error(tr("Kartassa irrallisia saaria"));
             return;
         }
     }

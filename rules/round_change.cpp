@@ -11,6 +11,7 @@
 #include "tui/cp437.h"
 #include "tui/helpers.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr float SURRENDER_SECONDS = 2.0f;
 constexpr float ROUND_CHANGE_SECONDS = 2.0f;
 
 void announce_surrender(int b) {
-    char* text = concat3("Pelaaja ", player[b].name, " antautuu");
+    char* text = compose_message(tr("Pelaaja %s antautuu"), player[b].name);
     if (!text) return;
     show_message(text, SURRENDER_SECONDS);
     std::free(text);
@@ -83,7 +84,7 @@ void change_round() {
     sparkle_water();
     reset_round_squares();
     refresh_stale_ai_tags();
-    show_message("Kierros vaihtuu", ROUND_CHANGE_SECONDS);
+    show_message(tr("Kierros vaihtuu"), ROUND_CHANGE_SECONDS);
     unsparkle_water();
     delay_ms(1000);
     wrap_step(game.round_starter, 1, game.player_count);

@@ -10,13 +10,16 @@
 #include "tui/keyboard.h"
 #include "tui/random.h"
 #include "tui/toolkit_settings.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 const MenuBarEntry MENU_BAR[MENU_BAR_ENTRIES + 1] = {
     {0, ""},
-    {3, "Toiminta"},
-    {18, "Asetukset"},
-    {34, "Apua"},
+    // TRANSLATORS: the menu bar's titles start at columns 3, 18 and 34; the
+    // first two at most 14 characters, the last at most 6.
+    {3, N_("Toiminta")},
+    {18, N_("Asetukset")},
+    {34, N_("Apua")},
 };
 
 uint8_t cursor_cell_save[2];
@@ -118,7 +121,7 @@ void draw_crosses_field() {
     set_foreground(BLACK);
     set_background(full ? WHITE : panel_colour());
     move_cursor(30, 1);
-    print_text("Rastit: %1d", game.cross_count);
+    print_text(tr("Rastit: %1d"), game.cross_count);
 }
 
 void draw_square_counts() {
@@ -156,7 +159,8 @@ int menu_bar_entry_at(int column, int row) {
 
 namespace {
 
-const char* const MOVE_LABELS[4] = {"", " Hyökkäys "_cp, "  Sissi   ", "Puolustus "};
+// TRANSLATORS: the three moves of the move bar, 10 characters each.
+const char* const MOVE_LABELS[4] = {"", N_(" Hyökkäys "_cp), N_("  Sissi   "), N_("Puolustus ")};
 
 int move_label_column(int mode) { return 12 * (mode - 1) + 4; }
 
@@ -185,7 +189,8 @@ void draw_bottom_line() {
     if (game.test_run_active == 1) {
         set_foreground(WHITE);
         move_cursor(1, 25);
-        print_text("          Testiajo numero: %d", game.test_games_played + 1);
+        // TRANSLATORS: the bottom row, at most 39 characters with the number.
+        print_text(tr("          Testiajo numero: %d"), game.test_games_played + 1);
     } else {
         for (int mode = 1; mode <= 3; ++mode) draw_move_label(mode, 0);
     }
@@ -195,8 +200,11 @@ void draw_status_panel() {
     Viewport caller;
     save_viewport_full(caller);
     int colour = panel_colour();
-    print_at(1, 1, BLACK, colour, "  Kierros:      Kerrat:      Rastit:    ");
-    print_at(1, 2, BLACK, BROWN, "  Vallatut:                             ");
+    // TRANSLATORS: the status rows, 40 characters each. The round's number
+    // is written at column 12 (3 digits), the draws left at 25 and
+    // "Rastit: %1d" at 30; the squares' counts at 13-28 of the second row.
+    print_at(1, 1, BLACK, colour, tr("  Kierros:      Kerrat:      Rastit:    "));
+    print_at(1, 2, BLACK, BROWN, tr("  Vallatut:                             "));
     print_at(1, 3, BLACK, colour, "                                        ");
     if (game.player_count != 0) {
         const char* name = current_slot().name;
@@ -214,24 +222,28 @@ void draw_status_panel() {
 }
 
 void draw_editor_help_line() {
+    // TRANSLATORS: the editor's key-help lines on the bottom row: 39
+    // characters each, the keys where they are.
     static const char* const LINES[5] = {
         "",
-        " Enter Space 1-4 Ctrl-Enter (Tab=Lisää)"_cp,
-        "   PgUp PgDw End Ins Del    (Tab=Lisää)"_cp,
-        "     Ctrl-Home Ctrl-End     (Tab=Lisää)"_cp,
-        "Ctrl-V Ctrl-O Ctrl-Y Ctrl-A (Tab=Lisää)"_cp,
+        N_(" Enter Space 1-4 Ctrl-Enter (Tab=Lisää)"_cp),
+        N_("   PgUp PgDw End Ins Del    (Tab=Lisää)"_cp),
+        N_("     Ctrl-Home Ctrl-End     (Tab=Lisää)"_cp),
+        N_("Ctrl-V Ctrl-O Ctrl-Y Ctrl-A (Tab=Lisää)"_cp),
     };
     int line = game.editor_help_line;
     if (line < 1 || line > 4) line = 1;
-    print_at(1, 25, WHITE, BLACK, LINES[line]);
+    print_at(1, 25, WHITE, BLACK, tr(LINES[line]));
 }
 
 void draw_editor_status() {
     int colour = panel_colour();
-    print_at(1, 1, BLACK, colour, "       K a r t t a e d i t o r i        ");
+    // TRANSLATORS: the editor's status rows, 40 characters each; the current
+    // player's name is written at column 31 of the second.
+    print_at(1, 1, BLACK, colour, tr("       K a r t t a e d i t o r i        "));
     set_background(BROWN);
     move_cursor(1, 2);
-    print_text("  Pelaajien LKM: %1d   Pelaaja:           ", game.player_count);
+    print_text(tr("  Pelaajien LKM: %1d   Pelaaja:           "), game.player_count);
     print_at(1, 3, BLACK, colour, "                                        ");
     if (game.player_count != 0) {
         move_cursor(31, 2);

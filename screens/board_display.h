@@ -21,7 +21,7 @@ inline constexpr double BLINK_PERIOD_TICKS = 7.28;
 // The menu bar on row 3: entry i opens pull-down i.
 struct MenuBarEntry {
     int16_t column;
-    char title[15];
+    const char* title;  // Finnish; tr() gives it in the language
 };
 inline constexpr int MENU_BAR_ENTRIES = 3;
 extern const MenuBarEntry MENU_BAR[MENU_BAR_ENTRIES + 1];  // [1..3]

@@ -6,6 +6,7 @@
 #include "tui/console.h"
 #include "tui/cp437.h"
 #include "tui/key_input.h"
+#include "tui/translation.h"
 
 float boss_table[7][7];
 
@@ -14,8 +15,11 @@ namespace {
 constexpr int SAVED_COLUMNS = 40;
 uint8_t saved_screen[SAVED_COLUMNS * SCREEN_ROWS * 2];
 
+// TRANSLATORS: the boss screen is 80 columns wide and must look like real
+// office work. The species head the table's seven columns of numbers, each
+// 9 characters wide, the first number ending at column 15.
 const char* const SPECIES_LINE =
-    "         mänty    kuusi    koivu    haapa    kääpä    palmu    muut"_cp;
+    N_("         mänty    kuusi    koivu    haapa    kääpä    palmu    muut"_cp);
 
 void print_line(int row, int colour, const char* text) {
     move_cursor(1, row);
@@ -59,16 +63,16 @@ void show_boss_screen() {
     set_text_mode(MODE_80);
     set_cursor_visible(0);
     set_background(0);
-    print_line(2, 2, "                  METSÄTALOUDEN TULOSLASKELMA: (VTTK)"_cp);
-    print_line(4, 12, "                   Avohakkuiden tuotto (KEPPUA/ha):");
-    print_line(6, 15, SPECIES_LINE);
+    print_line(2, 2, tr("                  METSÄTALOUDEN TULOSLASKELMA: (VTTK)"_cp));
+    print_line(4, 12, tr("                   Avohakkuiden tuotto (KEPPUA/ha):"));
+    print_line(6, 15, tr(SPECIES_LINE));
     set_foreground(7);
     for (int i = 1; i <= 6; ++i) {
         fill_first_row(i);
         print_table_row(6 + i, i);
     }
-    print_line(14, 9, "                 Harvennushakkuiden tuotto (KEPPUA/ha):");
-    print_line(16, 15, SPECIES_LINE);
+    print_line(14, 9, tr("                 Harvennushakkuiden tuotto (KEPPUA/ha):"));
+    print_line(16, 15, tr(SPECIES_LINE));
     set_foreground(7);
     for (int i = 1; i <= 6; ++i)
         for (int j = 5; j >= 1; --j) boss_table[j][i] = boss_table[j][i] + boss_table[j + 1][i];

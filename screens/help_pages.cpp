@@ -1,6 +1,7 @@
 #include "screens/help_pages.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "screens/board_display.h"
 #include "tui/console.h"
@@ -8,164 +9,169 @@
 #include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
-// Every page has all its 19 lines written out, empty ones as "", so that a
-// line's place in the source is its place on the page.
-const HelpTopic HELP_TOPICS[3] = {
+// Each page is one text, its lines ended by "\n", so that a translator
+// sees the whole page; a page has up to 19 lines, and the ones missing at
+// its end are empty.
+const HelpText HELP_TEXTS[3] = {
     {"", 0, {}},
-    {"Pelaaminen:",
+    {N_("Pelaaminen:"),
      5,
-     {{
-          "PELIN IDEA:",
-          "",
-          "Pelin ideana on valloittaa vastusta-",
-          "jan maa-alueita ja lopullisena pää-"_cp,
-          "määränä valloittaa tämän tukikohta."_cp,
-          "",
-          "ERI ALUEIDEN MERKITYS:",
-          "",
-          "█ Maa-alue, jolla peliä käydään"_cp,
-          "░ Vesistö tai luoksepääsemätön alue"_cp,
-          "  Tukikohta",
-          "▲ Kepussa oleva maa-alue"_cp,  // the glyph of a pocket square
-          "",
-          "Maa-alueista tummat ruudut ovat val-",
-          "taamattomia ja vaaleat vallattuja.",
-          "",
-          "",
-          "",
-          "",
-      },
-      {
-          "RUUTUJEN VALTAAMINEN:",
-          "",
-          "Ainoastaan valtaamattomia ruutuja",
-          "voi vallata. Maa-alueita voi vallata",
-          "kolmella eri tavalla:",
-          "",
-          "1. HYÖKKÄYS: (F1)"_cp,
-          "",
-          "Pelaaja asettaa enintään kuusi ras-"_cp,
-          "tia kartalle. Rastin saa asettaa",
-          "omalle ruudulle, tai vastustajan",
-          "ruudulle, jos sen vieressä pääilman-"_cp,
-          "suuntiin on oma vallattu ruutu. Ras-",
-          "titetuista ruuduista arvotaan yksi",
-          "vallatuksi painamalla F1-näppäintä."_cp,
-          "Jos kartalla on vähemmän kuin kuusi"_cp,
-          "rastia, on mahdollista, ettei yhtään"_cp,
-          "ruutua vallata. Kuuden arvonnan jäl-"_cp,
-          "keen vuoro siirtyy seuraavalle.",
-      },
-      {
-          "2. SISSIHYÖKKÄYS: (F3)"_cp,
-          "",
-          "Pelaaja voi vaihtoehtoisesti kuudel-",
-          "le hyökkäyskerralle käyttää vuoronsa"_cp,
-          "sissihyökkäykseen. Pelaaja laittaa"_cp,
-          "yhden rastin haluamalleen ruudulle,",
-          "jonka hän saa vallattua ilman arpo-"_cp,
-          "mista. Ruutu voi olla myös sellainen"_cp,
-          "vihollisen alue, jonka vieressä on"_cp,
-          "oma vallattu ruutu vain kulmittai-",
-          "sessa yhteydessä."_cp,
-          "",
-          "3. PUOLUSTUS: (F4)",
-          "",
-          "Pelaaja voi käyttää vuoronsa myös"_cp,
-          "puolustukseen laittamalla enintään"_cp,
-          "3 rastia omille valtaamattomille",
-          "ruuduilleen, jotka pelaaja saa val-",
-          "lattua ilman arpomista.",
-      },
-      {
-          "KIERROKSEN VAIHTUMINEN:",
-          "",
-          "Ennen pitkää pelissä tulee tilanne,"_cp,
-          "jossa kukaan pelaajista ei voi enää"_cp,
-          "vallata vastapelaajiltaan uusia alu-",
-          "eita. Tällöin kaikki vallatut alueet"_cp,
-          "muuttuvat jälleen valtaamattomiksi,"_cp,
-          "ja peliä voidaan taas jatkaa uudesta"_cp,
-          "lähtötilanteesta."_cp,
-          "",
-          "KEPPU:",
-          "",
-          "Alue on kepussa, kun sillä ei ole"_cp,
-          "yhteyttä omaan tukikohtaan omien"_cp,
-          "alueiden tai vastustajan valtaamat-",
-          "tomien alueiden kautta. Kepussa ole-",
-          "vat alueet jaetaan ympäröivien pe-"_cp,
-          "laajien kesken.",
-          "",
-      },
-      {
-          "LIITOT:",
-          "",
-          "Kaksi tai useampi pelaaja voi",
-          "liittoutua keskenään. Tällöin"_cp,
-          "kullakin liitossa olevalla pelaajal-",
-          "la on oma tukikohta, mutta huoltoyh-",
-          "teydet kepun ehkäisemiseksi voivat"_cp,
-          "kulkea myös liittolaisen maan kaut-"_cp,
-          "ta.",
-          "",
-          "",
-          "",
-          "",
-          "",
-          "",
-          "",
-          "",
-          "",
-          "",
-      }}},
-    {"Näppäimet:"_cp,
+     {
+         // TRANSLATORS: a help page holds 19 lines of at most 36 characters.
+         // Here the 11th line starts with two blanks: the base's glyph is
+         // drawn over the first; the lines before it keep their glyphs.
+         N_("PELIN IDEA:\n"
+            "\n"
+            "Pelin ideana on valloittaa vastusta-\n"
+            "jan maa-alueita ja lopullisena pää-\n"
+            "määränä valloittaa tämän tukikohta.\n"
+            "\n"
+            "ERI ALUEIDEN MERKITYS:\n"
+            "\n"
+            "█ Maa-alue, jolla peliä käydään\n"
+            "░ Vesistö tai luoksepääsemätön alue\n"
+            "  Tukikohta\n"
+            "▲ Kepussa oleva maa-alue\n"  // the glyph of a pocket square
+            "\n"
+            "Maa-alueista tummat ruudut ovat val-\n"
+            "taamattomia ja vaaleat vallattuja."_cp),
+         N_("RUUTUJEN VALTAAMINEN:\n"
+            "\n"
+            "Ainoastaan valtaamattomia ruutuja\n"
+            "voi vallata. Maa-alueita voi vallata\n"
+            "kolmella eri tavalla:\n"
+            "\n"
+            "1. HYÖKKÄYS: (F1)\n"
+            "\n"
+            "Pelaaja asettaa enintään kuusi ras-\n"
+            "tia kartalle. Rastin saa asettaa\n"
+            "omalle ruudulle, tai vastustajan\n"
+            "ruudulle, jos sen vieressä pääilman-\n"
+            "suuntiin on oma vallattu ruutu. Ras-\n"
+            "titetuista ruuduista arvotaan yksi\n"
+            "vallatuksi painamalla F1-näppäintä.\n"
+            "Jos kartalla on vähemmän kuin kuusi\n"
+            "rastia, on mahdollista, ettei yhtään\n"
+            "ruutua vallata. Kuuden arvonnan jäl-\n"
+            "keen vuoro siirtyy seuraavalle."_cp),
+         N_("2. SISSIHYÖKKÄYS: (F3)\n"
+            "\n"
+            "Pelaaja voi vaihtoehtoisesti kuudel-\n"
+            "le hyökkäyskerralle käyttää vuoronsa\n"
+            "sissihyökkäykseen. Pelaaja laittaa\n"
+            "yhden rastin haluamalleen ruudulle,\n"
+            "jonka hän saa vallattua ilman arpo-\n"
+            "mista. Ruutu voi olla myös sellainen\n"
+            "vihollisen alue, jonka vieressä on\n"
+            "oma vallattu ruutu vain kulmittai-\n"
+            "sessa yhteydessä.\n"
+            "\n"
+            "3. PUOLUSTUS: (F4)\n"
+            "\n"
+            "Pelaaja voi käyttää vuoronsa myös\n"
+            "puolustukseen laittamalla enintään\n"
+            "3 rastia omille valtaamattomille\n"
+            "ruuduilleen, jotka pelaaja saa val-\n"
+            "lattua ilman arpomista."_cp),
+         N_("KIERROKSEN VAIHTUMINEN:\n"
+            "\n"
+            "Ennen pitkää pelissä tulee tilanne,\n"
+            "jossa kukaan pelaajista ei voi enää\n"
+            "vallata vastapelaajiltaan uusia alu-\n"
+            "eita. Tällöin kaikki vallatut alueet\n"
+            "muuttuvat jälleen valtaamattomiksi,\n"
+            "ja peliä voidaan taas jatkaa uudesta\n"
+            "lähtötilanteesta.\n"
+            "\n"
+            "KEPPU:\n"
+            "\n"
+            "Alue on kepussa, kun sillä ei ole\n"
+            "yhteyttä omaan tukikohtaan omien\n"
+            "alueiden tai vastustajan valtaamat-\n"
+            "tomien alueiden kautta. Kepussa ole-\n"
+            "vat alueet jaetaan ympäröivien pe-\n"
+            "laajien kesken."_cp),
+         N_("LIITOT:\n"
+            "\n"
+            "Kaksi tai useampi pelaaja voi\n"
+            "liittoutua keskenään. Tällöin\n"
+            "kullakin liitossa olevalla pelaajal-\n"
+            "la on oma tukikohta, mutta huoltoyh-\n"
+            "teydet kepun ehkäisemiseksi voivat\n"
+            "kulkea myös liittolaisen maan kaut-\n"
+            "ta."_cp),
+     }},
+    {N_("Näppäimet:"_cp),
      2,
-     {{
-          "Valikot:",
-          "",
-          " Kursorit = Liikkuminen valikossa",
-          " ENTER    = Toiminnan valinta",
-          " ESC      = Toiminnan peruutus",
-          "",
-          "Peli:",
-          "",
-          " Kursorit = Kohdistimen siirto",
-          " ENTER    = Rastin asetus/poisto",
-          " ESC/F10  = Paluu valikkoon",
-          "",
-          " F1       = Hyökkäys"_cp,
-          " F3       = Sissihyökkäys"_cp,
-          " F4       = Puolustus",
-          " Shift-F1 = Vuoron ohittaminen",
-          " DELETE   = Kaikkien rastien poisto",
-          " HOME     = Kohdistin tukikohtaan",
-          "",
-      },
-      {
-          "Editori:",
-          "",
-          " Kursorit   = Kohdistimen siirto",
-          " ENTER      = Maa-alueen lisäys"_cp,
-          " Välilyönti = Maa-alueen poisto"_cp,
-          " 1-4        = Värin vaihto"_cp,
-          " Ctrl-ENTER = Tukikohdan asetus",
-          " PGUP+PGDN  = Alueen merkintä"_cp,
-          " END        = Aluemerkkien poisto",
-          " INSERT     = Alueen lisäys"_cp,
-          " DELETE     = Alueen poisto",
-          " Ctrl-HOME  = Uuden pelaajan lisäys"_cp,
-          " Ctrl-END   = Pelaajan poisto",
-          " ESC/F10    = Paluu valikkoon",
-          " Ctrl-V,O,Y,A = Kartan vieritys",
-          "",
-          "",
-          "",
-          "",
-      }}},
+     {
+         N_("Valikot:\n"
+            "\n"
+            " Kursorit = Liikkuminen valikossa\n"
+            " ENTER    = Toiminnan valinta\n"
+            " ESC      = Toiminnan peruutus\n"
+            "\n"
+            "Peli:\n"
+            "\n"
+            " Kursorit = Kohdistimen siirto\n"
+            " ENTER    = Rastin asetus/poisto\n"
+            " ESC/F10  = Paluu valikkoon\n"
+            "\n"
+            " F1       = Hyökkäys\n"
+            " F3       = Sissihyökkäys\n"
+            " F4       = Puolustus\n"
+            " Shift-F1 = Vuoron ohittaminen\n"
+            " DELETE   = Kaikkien rastien poisto\n"
+            " HOME     = Kohdistin tukikohtaan"_cp),
+         N_("Editori:\n"
+            "\n"
+            " Kursorit   = Kohdistimen siirto\n"
+            " ENTER      = Maa-alueen lisäys\n"
+            " Välilyönti = Maa-alueen poisto\n"
+            " 1-4        = Värin vaihto\n"
+            " Ctrl-ENTER = Tukikohdan asetus\n"
+            " PGUP+PGDN  = Alueen merkintä\n"
+            " END        = Aluemerkkien poisto\n"
+            " INSERT     = Alueen lisäys\n"
+            " DELETE     = Alueen poisto\n"
+            " Ctrl-HOME  = Uuden pelaajan lisäys\n"
+            " Ctrl-END   = Pelaajan poisto\n"
+            " ESC/F10    = Paluu valikkoon\n"
+            " Ctrl-V,O,Y,A = Kartan vieritys"_cp),
+     }},
 };
+
+namespace {
+
+// Room for the lines of every page, each ended by its zero.
+char help_line_store[8192];
+std::size_t help_line_used = 0;
+
+// The page cut into its lines, each a text of its own.
+void split_page(const char* text, const char* (&lines)[HELP_LINES_PER_PAGE]) {
+    for (auto& line : lines) {
+        char* stored = help_line_store + help_line_used;
+        std::size_t n = std::strcspn(text, "\n");
+        std::memcpy(stored, text, n);
+        stored[n] = 0;
+        help_line_used += n + 1;
+        line = stored;
+        text += n;
+        if (*text == '\n') ++text;
+    }
+}
+
+HelpTopic split_topic(const HelpText& text) {
+    HelpTopic topic{text.title, text.page_count, {}};
+    for (int page = 0; page < text.page_count; ++page) split_page(text.pages[page], topic.lines[page]);
+    return topic;
+}
+
+}  // namespace
+
+const HelpTopic HELP_TOPICS[3] = {split_topic(HELP_TEXTS[0]), split_topic(HELP_TEXTS[1]), split_topic(HELP_TEXTS[2])};
 
 namespace {
 
@@ -200,11 +206,14 @@ void draw_help_page(int topic, int page) {
 
     set_foreground(0);
     clear_window_interior();
-    for (int i = 1; i <= HELP_LINES_PER_PAGE; ++i) {
-        const char* line = t.lines[page - 1][i - 1];
-        if (!line || !*line) continue;
-        move_cursor(2, i + 1);
-        print_text("%s", line);
+    const char* text = tr(HELP_TEXTS[topic].pages[page - 1]);
+    for (int i = 1; i <= HELP_LINES_PER_PAGE && *text; ++i) {
+        int length = static_cast<int>(std::strcspn(text, "\n"));
+        if (length > 0) {
+            move_cursor(2, i + 1);
+            print_text("%.*s", length, text);
+        }
+        text += length + (text[length] == '\n');
     }
     if (topic == 1 && page == 1) {
         // The base glyph in the colours it has on the board, before "Tukikohta".
@@ -227,7 +236,7 @@ int pointer_as_help_key(int scan) { return scan == SCAN_WHEEL_UP ? SCAN_PGUP : S
 void show_help(int topic) {
     const HelpTopic& t = HELP_TOPICS[topic];
     Window window;
-    open_framed_window(HELP_LEFT, HELP_TOP, HELP_RIGHT, HELP_BOTTOM, window, t.title,
+    open_framed_window(HELP_LEFT, HELP_TOP, HELP_RIGHT, HELP_BOTTOM, window, tr(t.title),
                        DIALOG_BACKGROUND);
     int page = 1;
     draw_help_page(topic, page);

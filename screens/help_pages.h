@@ -11,7 +11,17 @@ struct HelpTopic {
     const char* lines[HELP_MAX_PAGES][HELP_LINES_PER_PAGE];
 };
 
+// A topic as the catalogue has it: each page one text of lines ended by
+// "\n" (the Finnish text, translated where it is shown).
+struct HelpText {
+    const char* title;
+    int page_count;
+    const char* pages[HELP_MAX_PAGES];
+};
+
 // [1] "Pelaaminen:", [2] "Näppäimet:"; [0] unused.
+extern const HelpText HELP_TEXTS[3];
+// The same topics cut into lines.
 extern const HelpTopic HELP_TOPICS[3];
 
 // Opens the window on page 1 of the topic (1 or 2) and pages until Esc.

@@ -68,7 +68,7 @@ int action_item(int row, Window& window, char* file_name) {
             // A computer's turn begins with this message: an Esc typed
             // during it asks whether to leave, as it does in the turn.
             watch_escape(player[game.current_player].player_type != 0);
-            show_message("Testipeli numero 1 alkaa", 3.0f);
+            announce_test_game(1);
         }
         return CONTROL_GAME;
     }

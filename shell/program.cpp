@@ -19,6 +19,7 @@
 #include "tui/menus.h"
 #include "tui/messages.h"
 #include "tui/random.h"
+#include "tui/translation.h"
 
 void set_default_slots() {
     for (int i = 1; i <= MAX_PLAYERS; ++i) {
@@ -31,7 +32,7 @@ void set_default_slots() {
         player[i].colour_unconquered = default_colours[i][0];
         player[i].colour_conquered = default_colours[i][1];
         player[i].player_type = 0;
-        std::snprintf(player[i].name, sizeof player[i].name, "%s", default_names[i]);
+        std::snprintf(player[i].name, sizeof player[i].name, "%s", tr(default_names[i]));
     }
 }
 
@@ -74,7 +75,7 @@ void program_main() {
         case CONTROL_GAME: control = run_game_loop(); break;
         case CONTROL_EDITOR: control = run_editor(); break;
         default:
-            show_error("Virheellinen kontrollikoodi");
+            show_error(tr("Virheellinen kontrollikoodi"));
             control = CONTROL_MENU;
             break;
         }

@@ -9,6 +9,7 @@
 #include "tui/cp437.h"
 #include "tui/key_input.h"
 #include "tui/menus.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 namespace {
@@ -22,7 +23,7 @@ void give_default_slots() {
         p.colour_unconquered = default_colours[i][0];
         p.colour_conquered = default_colours[i][1];
         p.player_type = 0;
-        std::memcpy(p.name, colour_name(p.colour_unconquered), 8);
+        std::memcpy(p.name, colour_name(p.colour_unconquered), 8);  // always 8 cells
         p.name[8] = 0;
         for (int j = 1; j <= MAX_PLAYERS; ++j)
             if (j != i) allied[i][j] = allied[j][i] = 0;
@@ -37,7 +38,7 @@ void write_map_info_marks() {
 }  // namespace
 
 int ask_player_count() {
-    static const FieldDialog dialog = {4, 8, 15, 10, "Pelaajia:", 11, 1, &player_count_chars, nullptr};
+    static const FieldDialog dialog = {4, 8, 15, 10, N_("Pelaajia:"), 11, 1, &player_count_chars, nullptr};
     char text[2] = {static_cast<char>('0' + game.player_count), 0};
     if (!run_field_dialog(dialog, text)) return 0;
     int before = game.player_count;
@@ -48,12 +49,12 @@ int ask_player_count() {
 }
 
 void ask_map_size(int16_t& setting, int k) {
-    FieldDialog dialog = {21, 11 + k, 30, 13 + k, "Koko:", 7, 3, &digit_chars, nullptr};
+    FieldDialog dialog = {21, 11 + k, 30, 13 + k, N_("Koko:"), 7, 3, &digit_chars, nullptr};
     edit_number_setting(dialog, setting);
 }
 
 void ask_delay(int16_t& setting) {
-    static const FieldDialog dialog = {13, 9, 39, 11, "Viive millisekunteina:", 24, 3, &digit_chars, nullptr};
+    static const FieldDialog dialog = {13, 9, 39, 11, N_("Viive millisekunteina:"), 24, 3, &digit_chars, nullptr};
     edit_number_setting(dialog, setting);
 }
 

@@ -12,6 +12,7 @@
 #include "tui/key_input.h"
 #include "tui/menus.h"
 #include "tui/sound_effects.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 int16_t exchange_row = 0;
@@ -71,7 +72,7 @@ void refresh_player_table() {
 }
 
 void edit_player_name(int slot) {
-    static const FieldDialog dialog = {15, 9, 29, 11, "Nimi:", 7, PLAYER_NAME_WIDTH, &file_name_chars, nullptr};
+    static const FieldDialog dialog = {15, 9, 29, 11, N_("Nimi:"), 7, PLAYER_NAME_WIDTH, &file_name_chars, nullptr};
     char text[PLAYER_NAME_WIDTH + 1];
     std::memcpy(text, player[slot].name, sizeof text);
     text[PLAYER_NAME_WIDTH] = 0;

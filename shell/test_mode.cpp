@@ -14,16 +14,20 @@
 #include "tui/key_input.h"
 #include "tui/menus.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 int16_t test_player_count = 0;
 char test_names[MAX_PLAYERS + 1][9];
 int16_t test_colours[MAX_PLAYERS + 1];
 
-const char* const TEST_RESULTS_HEADING = "Pelaaja:  Voitot:";
-const char* const TEST_GAMES_LABEL = "Pelejä yht:   "_cp;
-const char* const TEST_LENGTH_LABEL = "Keskim.kesto: ";
-const char* const TEST_NONE_PLAYED = "Testipelejä ei pelattu"_cp;
+// TRANSLATORS: the results window holds 19 characters a row; the wins
+// are written at column 14 under the heading's second word, the labels'
+// numbers right after their 14 characters.
+const char* const TEST_RESULTS_HEADING = N_("Pelaaja:  Voitot:");
+const char* const TEST_GAMES_LABEL = N_("Pelejä yht:   "_cp);
+const char* const TEST_LENGTH_LABEL = N_("Keskim.kesto: ");
+const char* const TEST_NONE_PLAYED = N_("Testipelejä ei pelattu"_cp);
 
 namespace {
 
@@ -67,7 +71,7 @@ unsigned test_win_slots(const char (*names)[9], int count, const char* winner) {
 }
 
 int ask_test_map(char* buffer) {
-    static const FieldDialog dialog = {8, 15, 24, 17, "Kartta:", 9, 8, &file_name_chars, "Testaus"};
+    static const FieldDialog dialog = {8, 15, 24, 17, N_("Kartta:"), 9, 8, &file_name_chars, N_("Testaus")};
     return run_field_dialog(dialog, buffer);
 }
 
@@ -94,21 +98,21 @@ int start_test_run() {
             close_window(window);
             return 2;
         } else {
-            show_message("Testiajoa ei aloitettu", 0);
+            show_message(tr("Testiajoa ei aloitettu"), 0);
         }
     }
 }
 
 void show_test_results() {
     if (game.test_games_played == 0) {
-        show_message(TEST_NONE_PLAYED, 0);
+        show_message(tr(TEST_NONE_PLAYED), 0);
         return;
     }
     int n = test_player_count;
     Window window;
-    open_framed_window(6, 14, 26, 20 + n, window, "Testitulos:", DIALOG_BACKGROUND);
+    open_framed_window(6, 14, 26, 20 + n, window, tr("Testitulos:"), DIALOG_BACKGROUND);
     move_cursor(2, 2);
-    print_text("%s", TEST_RESULTS_HEADING);
+    print_text("%s", tr(TEST_RESULTS_HEADING));
     for (int i = 1; i <= n; ++i) {
         set_foreground(test_colours[i]);
         move_cursor(2, i + 3);
@@ -118,9 +122,9 @@ void show_test_results() {
     }
     set_foreground(0);
     move_cursor(2, n + 5);
-    print_text("%s%i", TEST_GAMES_LABEL, game.test_games_played);
+    print_text("%s%i", tr(TEST_GAMES_LABEL), game.test_games_played);
     move_cursor(2, n + 6);
-    print_text("%s%.1f", TEST_LENGTH_LABEL,
+    print_text("%s%.1f", tr(TEST_LENGTH_LABEL),
                static_cast<double>(game.test_total_rounds) / static_cast<double>(game.test_games_played));
     wait_key(0, 1);
     close_window(window);
@@ -146,6 +150,16 @@ int test_menu() {
     }
 }
 
+void announce_test_game(int number) {
+    char digits[12];
+    std::snprintf(digits, sizeof digits, "%d", number);
+    char* text = compose_message(tr("Testipeli numero %s alkaa"), digits);
+    if (text) {
+        show_message(text, 3.0f);
+        std::free(text);
+    }
+}
+
 int next_test_game() {
     game.game_over = 0;
     ++game.test_games_played;
@@ -158,12 +172,6 @@ int next_test_game() {
         return 1;
     }
     redraw_all();
-    char number[8];
-    std::snprintf(number, sizeof number, "%d", game.test_games_played + 1);
-    char* text = concat3("Testipeli numero ", number, " alkaa");
-    if (text) {
-        show_message(text, 3.0f);
-        std::free(text);
-    }
+    announce_test_game(game.test_games_played + 1);
     return 0;
 }

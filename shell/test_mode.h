@@ -29,7 +29,11 @@ inline constexpr int TEST_RUN_ROUND_LIMIT = 300;
 // renumbered when players surrender and only names stay.
 unsigned test_win_slots(const char (*names)[9], int count, const char* winner);
 
-// The labels of the result window (CP437).
+// "Testipeli numero N alkaa", as each game of a run begins.
+void announce_test_game(int number);
+
+// The labels of the result window (CP437), in Finnish: tr() gives them in
+// the language.
 extern const char* const TEST_RESULTS_HEADING;
 extern const char* const TEST_GAMES_LABEL;
 extern const char* const TEST_LENGTH_LABEL;

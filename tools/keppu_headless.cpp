@@ -1,7 +1,10 @@
 // Runs the whole program on the headless console from a key script and
 // prints the screen when the script has run out.
 //
-//   keppu_headless [--seed N] [--colours] KEY...
+//   keppu_headless [--seed N] [--language CODE] [--colours] KEY...
+//
+// The texts are Finnish unless --language names another (as the program's
+// own option does; the environment is not read, so a run repeats anywhere).
 //
 // With --colours the screen's rows are followed by the foreground colour of
 // every cell, one hex digit each, a row a line, and then likewise the
@@ -20,6 +23,7 @@
 #include <string_view>
 
 #include "console/headless.h"
+#include "shell/language_choice.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "tui/console.h"
@@ -142,6 +146,10 @@ int main(int argc, char** argv) {
     int first = 1;
     if (argc > first + 1 && std::strcmp(argv[first], "--seed") == 0) {
         headless::fixed_time_of_day() = std::atoi(argv[first + 1]);
+        first += 2;
+    }
+    if (argc > first + 1 && std::strcmp(argv[first], "--language") == 0) {
+        use_language(argv[first + 1]);
         first += 2;
     }
     if (argc > first && std::strcmp(argv[first], "--colours") == 0) {

@@ -6,7 +6,7 @@
 
 struct FieldDialog {
     int left, top, right, bottom;
-    const char* label;
+    const char* label;  // marked N_(), translated where shown
     int field_column, width;
     const CharSet* set;
     const char* title;  // on the top border; none when null

@@ -5,6 +5,7 @@
 
 #include "tui/cp437.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 
 namespace {
 
@@ -55,13 +56,24 @@ char* concat3(const char* a, const char* b, const char* c) {
     std::size_t lc = c ? std::strlen(c) : 0;
     char* out = static_cast<char*>(allocate_memory(la + lb + lc + 1));
     if (!out) {
-        show_error("Muistinvaraus poskellaan."_cp);
+        show_error(tr("Muistinvaraus poskellaan."_cp));
         return nullptr;
     }
     if (la) std::memcpy(out, a, la);
     if (lb) std::memcpy(out + la, b, lb);
     if (lc) std::memcpy(out + la + lb, c, lc);
     out[la + lb + lc] = 0;
+    return out;
+}
+
+char* compose_message(const char* format, const char* value) {
+    std::size_t n = std::strlen(format) + std::strlen(value) + 1;
+    char* out = static_cast<char*>(allocate_memory(n));
+    if (!out) {
+        show_error(tr("Muistinvaraus poskellaan."_cp));
+        return nullptr;
+    }
+    std::snprintf(out, n, format, value);
     return out;
 }
 

@@ -16,6 +16,9 @@ void replace_char(char* text, char from, char to);
 // runs out the failure is shown and nullptr returned: callers skip the
 // message then.
 char* concat3(const char* a, const char* b, const char* c);
+// The same for a sentence with one %s (a name, a number) that a language
+// may place anywhere: format filled in with value.
+char* compose_message(const char* format, const char* value);
 
 // malloc for every short-lived thing of the program (window areas, key
 // nodes, composed texts), so that running out of memory can be tested.

@@ -14,6 +14,7 @@
 #include "tui/messages.h"
 #include "tui/sound_effects.h"
 #include "tui/toolkit_settings.h"
+#include "tui/translation.h"
 
 KeyNode* key_queue = nullptr;
 
@@ -133,7 +134,7 @@ void push_keys(int count, const uint8_t* bytes) {
                 std::free(run);
                 run = next;
             }
-            show_error("Puskuriin laitto - malloc ei onnistu"_cp);
+            show_error(tr("Puskuriin laitto - malloc ei onnistu"_cp));
             return;
         }
         node->key = bytes[i];

@@ -9,10 +9,13 @@
 #include "tui/helpers.h"
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
+#include "tui/translation.h"
 
 namespace {
 
-// A menu of one column of items, its window at (x, y).
+// A menu of one column of items, its window at (x, y). The window is as
+// wide as the first item: a language keeps every item of a menu the same
+// length.
 Menu column_menu(int x, int y, MenuKind kind, const char* title, std::initializer_list<const char*> items) {
     Menu menu{};
     menu.x = static_cast<int16_t>(x);
@@ -23,26 +26,28 @@ Menu column_menu(int x, int y, MenuKind kind, const char* title, std::initialize
     menu.current_row = 1;
     menu.kind = kind;
     menu.column_offset[1] = 1;
-    std::snprintf(menu.title, sizeof menu.title, "%s", title);
+    std::snprintf(menu.title, sizeof menu.title, "%s", tr(title));
     int row = 1;
-    for (const char* item : items) std::snprintf(menu.items[1][row++], MENU_ITEM_LENGTH + 1, "%s", item);
+    for (const char* item : items) std::snprintf(menu.items[1][row++], MENU_ITEM_LENGTH + 1, "%s", tr(item));
     return menu;
 }
 
 Menu action_menu() {
+    // TRANSLATORS: the items of a pull-down are equally long, a blank before
+    // and after the longest; the Toiminta pull-down is at most 19 wide.
     return column_menu(2, 4, leave_sideways, "",
-                       {" Peli           ", " Editori        ", " Piirrä kartta  "_cp, " Lataa kartta   ",
-                        " Talleta kartta ", " Testaus        ", " Pomo tulee     ", " Info           ",
-                        " Lopetus        "});
+                       {N_(" Peli           "), N_(" Editori        "), N_(" Piirrä kartta  "_cp),
+                        N_(" Lataa kartta   "), N_(" Talleta kartta "), N_(" Testaus        "),
+                        N_(" Pomo tulee     "), N_(" Info           "), N_(" Lopetus        ")});
 }
 
 Menu settings_menu() {
     return column_menu(17, 4, leave_sideways, "",
-                       {" Pelaajien tiedot ", " Kartan tiedot    ", " Konepelin viive  ",
-                        " Ääniefektit      "_cp, " Apuviestit       "});
+                       {N_(" Pelaajien tiedot "), N_(" Kartan tiedot    "), N_(" Konepelin viive  "),
+                        N_(" Ääniefektit      "_cp), N_(" Apuviestit       ")});
 }
 
-Menu help_menu() { return column_menu(33, 4, leave_sideways, "", {" Pelaaminen ", " Näppäimet  "_cp}); }
+Menu help_menu() { return column_menu(33, 4, leave_sideways, "", {N_(" Pelaaminen "), N_(" Näppäimet  "_cp)}); }
 
 // The player table: the dialog of the player data writes its items.
 Menu players_menu() {
@@ -63,26 +68,29 @@ Menu players_menu() {
             menu.items[j][i][lengths[j - 1]] = 0;
         }
     }
-    std::snprintf(menu.title, sizeof menu.title, "%s", " # Nimi:    Väri:    Tyyppi:  Liitot:"_cp);
+    // TRANSLATORS: the heads of the player table's columns: each word starts
+    // where the Finnish one does (columns 4, 13, 22 and 31), 37 in all.
+    std::snprintf(menu.title, sizeof menu.title, "%s", tr(" # Nimi:    Väri:    Tyyppi:  Liitot:"_cp));
     return menu;
 }
 
 Menu colour_menu() {
-    return column_menu(24, 8, wrap_all, "Väri:"_cp,
-                       {" Punainen ", " Sininen  ", " Vihreä   "_cp, " Violetti "});
+    return column_menu(24, 8, wrap_all, N_("Väri:"_cp),
+                       {N_(" Punainen "), N_(" Sininen  "), N_(" Vihreä   "_cp), N_(" Violetti ")});
 }
 
 Menu map_info_menu() {
     return column_menu(20, 8, wrap_all, "",
-                       {" Keskipisteyhteys   ", " Tukikohtayhteys    ", " Kartan vakiokoko   ",
-                        " Kartan suht.koko   "});
+                       {N_(" Keskipisteyhteys   "), N_(" Tukikohtayhteys    "), N_(" Kartan vakiokoko   "),
+                        N_(" Kartan suht.koko   ")});
 }
 
 Menu player_type_menu() {
     return column_menu(33, 8, wrap_all, "",
-                       {" Ihminen - Homo Sapiens    ", " Kone 1  - Helpponakki     ", " Kone 2  - Kevyttä         "_cp,
-                        " Kone 3  - Pientä purtavaa "_cp, " Kone 4  - Kovaluu         ", " Kone 5  - Rankka          ",
-                        " Kone 6  - Salama          "});
+                       {N_(" Ihminen - Homo Sapiens    "), N_(" Kone 1  - Helpponakki     "),
+                        N_(" Kone 2  - Kevyttä         "_cp), N_(" Kone 3  - Pientä purtavaa "_cp),
+                        N_(" Kone 4  - Kovaluu         "), N_(" Kone 5  - Rankka          "),
+                        N_(" Kone 6  - Salama          ")});
 }
 
 // The map list: the load dialog writes its ten items.
@@ -92,9 +100,9 @@ Menu map_list_menu() {
                        {blank, blank, blank, blank, blank, blank, blank, blank, blank, blank});
 }
 
-Menu test_menu() { return column_menu(4, 11, wrap_all, "", {" Testiajo   ", " Testitulos "}); }
+Menu test_menu() { return column_menu(4, 11, wrap_all, "", {N_(" Testiajo   "), N_(" Testitulos ")}); }
 
-Menu test_run_menu() { return column_menu(6, 13, wrap_all, "", {" Aloita uusi  ", " Jatka vanhaa "}); }
+Menu test_run_menu() { return column_menu(6, 13, wrap_all, "", {N_(" Aloita uusi  "), N_(" Jatka vanhaa ")}); }
 
 // The item as drawn; the window's size and a click's item come from the
 // same text.

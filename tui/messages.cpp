@@ -9,7 +9,9 @@
 #include "tui/key_input.h"
 #include "tui/keyboard.h"
 #include "tui/sound_effects.h"
+#include "tui/text_lines.h"
 #include "tui/toolkit_settings.h"
+#include "tui/translation.h"
 #include "tui/windows.h"
 
 namespace {
@@ -86,10 +88,10 @@ int ask_with_read_key(int left, int top, int right, int bottom, const char* text
 
 // The lines of show_info: the name, the version and two credit lines.
 const char* const INFO_LINES[4] = {
-    "Keppu - The Game"_cp,
-    "Versio 1.0"_cp,
-    "Tehty pitkinä talvi-iltoina"_cp,
-    "Onnea valloitusretkille!"_cp,
+    N_("Keppu - The Game"_cp),
+    N_("Versio 1.0"_cp),
+    N_("Tehty pitkinä talvi-iltoina"_cp),
+    N_("Onnea valloitusretkille!"_cp),
 };
 
 }  // namespace
@@ -108,7 +110,7 @@ void show_message(const char* text, float seconds) {
 void show_error(const char* text) {
     std::snprintf(last_error, sizeof last_error, "%s", text ? text : "");
     Window window;
-    open_message_window(text, "Virhe:", window);
+    open_message_window(text, tr("Virhe:"), window);
     read_keystroke();
     close_window(window);
 }
@@ -118,40 +120,47 @@ const char* last_error_text() { return last_error; }
 void reset_messages() { last_error[0] = 0; }
 
 void show_info() {
-    for (const char* line : INFO_LINES) show_message(line, 0);
+    for (const char* line : INFO_LINES) show_message(tr(line), 0);
 }
 
 int confirm_quit() {
-    int code = ask_with_read_key(6, 13, 35, 15, "Paina Q lopettaaksesi peli"_cp);
+    // TRANSLATORS: the quit question keeps its Q in every language; the
+    // window holds 28 characters.
+    int code = ask_with_read_key(6, 13, 35, 15, tr("Paina Q lopettaaksesi peli"_cp));
     return code == 'q' || code == 'Q';
 }
 
 int confirm_missing_crosses() {
-    int code = ask_with_read_key(3, 12, 38, 14, "Rasteja puuttuu. Paina F1 jos OK"_cp);
+    // TRANSLATORS: at most 34 characters.
+    int code = ask_with_read_key(3, 12, 38, 14, tr("Rasteja puuttuu. Paina F1 jos OK"_cp));
     return code == SCAN_F1;
 }
 
 int confirm_overwrite(const char* name) {
     Window window;
-    open_question(5, 11, 35, 14, window, "Talletetaanko tiedoston"_cp);
-    move_cursor(3, 3);
-    print_text("%s%s", name ? name : "", " päälle (k/e)"_cp);
+    // TRANSLATORS: two lines of at most 29 characters, the file's name (up
+    // to 12) in the second; the yes key is the first letter of "kyllä".
+    open_question(5, 11, 35, 14, window, "");
+    char question[2 * MESSAGE_LINE_LENGTH];
+    std::snprintf(question, sizeof question, tr("Talletetaanko tiedoston\n%s päälle (k/e)"_cp), name ? name : "");
+    print_lines(3, 2, question);
     int code = 0;
     read_key(code);
     close_window(window);
-    return code == 'k' || code == 'K';
+    return is_yes_key(code);
 }
 
 int confirm_back_to_menus() {
     Window window;
-    open_question(7, 12, 34, 14, window, "Paluu valikoihin ? (k/e)"_cp);
+    // TRANSLATORS: at most 26 characters.
+    open_question(7, 12, 34, 14, window, tr("Paluu valikoihin ? (k/e)"_cp));
     int code = read_keystroke();
     close_window(window);
     if (code == 't' || code == 'T') toolkit_settings.computer_trace = 1;
-    return code == 'k' || code == 'K';
+    return is_yes_key(code);
 }
 
 int ask_file_name(char* buffer) {
-    static const FieldDialog dialog = {4, 10, 22, 12, "Tiedosto:", 11, 8, &file_name_chars, "Talletus"};
+    static const FieldDialog dialog = {4, 10, 22, 12, N_("Tiedosto:"), 11, 8, &file_name_chars, N_("Talletus")};
     return run_field_dialog(dialog, buffer);
 }

@@ -6,6 +6,7 @@
 #include "tui/cp437.h"
 #include "tui/helpers.h"
 #include "tui/messages.h"
+#include "tui/translation.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void open_window(int left, int top, int right, int bottom, Window& window) {
     std::size_t cells = static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1);
     window.saved_area = static_cast<uint8_t*>(allocate_memory(cells * 2));
     if (!window.saved_area) {
-        report_window_failure("Muistinvaraus poskellaan."_cp);
+        report_window_failure(tr("Muistinvaraus poskellaan."_cp));
         return;
     }
     save_rect(left, top, right, bottom, window.saved_area);
@@ -71,7 +72,7 @@ void close_window(Window& window) {
     std::free(window.saved_area);
     window.saved_area = nullptr;
     if (failed) {
-        report_window_failure("Ikkunan sulkeminen kaatui puttext-rutiinissa."_cp);
+        report_window_failure(tr("Ikkunan sulkeminen kaatui puttext-rutiinissa."_cp));
         set_viewport(window.saved_left, window.saved_top, window.saved_right, window.saved_bottom);
     }
 }

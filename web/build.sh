@@ -22,7 +22,8 @@ cp "$top/web/index.html" "$site/"
 {
   echo "'use strict';"
   echo "(() => {"
-  for part in screen_canvas key_codes speaker maps_panel page_texts offline touch_keys page; do
+  cat "$build/cmake/catalogues.js"
+  for part in page_language screen_canvas key_codes speaker maps_panel page_texts offline touch_keys page; do
     cat "$top/web/$part.js"
   done
   echo "})();"

@@ -1,8 +1,9 @@
 // The page around the game: it starts the program, hands it the keys,
 // wakes it from its waits, draws what it presents, plays its tones, and says
 // when it has ended or failed. web/build.sh puts the files of the page's
-// script together in one: screen_canvas.js, key_codes.js, speaker.js,
-// maps_panel.js, page_texts.js, offline.js, touch_keys.js and this one last.
+// script together in one: the catalogues, page_language.js,
+// screen_canvas.js, key_codes.js, speaker.js, maps_panel.js, page_texts.js,
+// offline.js, touch_keys.js and this one last.
 
 const params = new URLSearchParams(location.search);
 const PROGRAM = params.get('ohjelma') === 'keyecho' ? 'keyecho.js' : 'keppu.js';
@@ -166,7 +167,7 @@ function showNotice(text, kind) {
   p.textContent = text;
   const again = document.createElement('button');
   again.type = 'button';
-  again.textContent = 'Aloita alusta';
+  again.textContent = pageText('startAgain');
   again.addEventListener('click', () => location.reload());
   notice.append(p, again);
   notice.className = kind;
@@ -177,14 +178,14 @@ function showNotice(text, kind) {
 function stop() {
   if (state !== 'running') return;
   state = 'ended';
-  showNotice('Peli on lopetettu.', 'ended');
+  showNotice(pageText('gameEnded'), 'ended');
 }
 
 function fault(error) {
   if (state === 'fault') return;
   state = 'fault';
   faultText = String((error && (error.message || error.reason)) || error);
-  showNotice('Pelissä tapahtui virhe, eikä se voi jatkua: ' + faultText, 'fault');
+  showNotice(pageText('gameFault', { error: faultText }), 'fault');
 }
 
 window.addEventListener('error', (e) => fault(e.error || e.message));
@@ -242,8 +243,11 @@ const fontReady = new FontFace('KeppuMono', 'url(keppu-mono.woff2)').load()
   .then((face) => document.fonts.add(face))
   .catch(() => {});  // the browser's monospace stands in
 
+translatePage();
+
 window.Module = {
   keppuPage: page,
+  arguments: PROGRAM === 'keppu.js' ? ['--language', pageLanguage] : [],
   preRun: [function () {
     addRunDependency('font');
     fontReady.then(() => removeRunDependency('font'));
@@ -289,5 +293,5 @@ makeOffline(document.getElementById('update'), () => keys.any);
 const script = document.createElement('script');
 script.src = PROGRAM;
 script.async = true;
-script.onerror = () => fault('Ohjelman lataus epäonnistui (' + PROGRAM + ').');
+script.onerror = () => fault(pageText('programNotLoaded', { program: PROGRAM }));
 document.body.append(script);

@@ -3,6 +3,10 @@
 // a hidden text field whose on-screen keyboard types names; and a short help
 // for the bar. Shown on a touch screen, or from the first touch on.
 
+// A question's answers follow the language's words: k and e in Finnish.
+const YES_LETTER = pageText('yesWord').charAt(0).toLowerCase();
+const NO_LETTER = pageText('noWord').charAt(0).toLowerCase();
+
 // label | the keydown the button stands for | its line in the help
 const GAME_KEYS = [
   ['Esc', { key: 'Escape' }, 'keyEsc'], ['Enter', { key: 'Enter' }, 'keyEnter'],
@@ -10,7 +14,7 @@ const GAME_KEYS = [
   ['↓', { key: 'ArrowDown' }, 'keyArrows'], ['→', { key: 'ArrowRight' }, 'keyArrows'],
   ['F1', { key: 'F1' }, 'keyF1'], ['F3', { key: 'F3' }, 'keyF3'], ['F4', { key: 'F4' }, 'keyF4'],
   ['Shift-F1', { key: 'F1', shiftKey: true }, 'keyShiftF1'], ['Del', { key: 'Delete' }, 'keyDel'],
-  ['Home', { key: 'Home' }, 'keyHome'], ['k', { key: 'k' }, 'keyK'], ['e', { key: 'e' }, 'keyE'], ['Tab', { key: 'Tab' }, 'keyTab'],
+  ['Home', { key: 'Home' }, 'keyHome'], [YES_LETTER, { key: YES_LETTER }, 'keyK'], [NO_LETTER, { key: NO_LETTER }, 'keyE'], ['Tab', { key: 'Tab' }, 'keyTab'],
 ];
 const EDITOR_KEYS = [
   [pageText('spaceKey'), { key: ' ' }, 'keySpace'], ['Ctrl-Enter', { key: 'Enter', ctrlKey: true }, 'keyCtrlEnter'],

@@ -60,7 +60,9 @@ function killNamed(folder) {
 // NUL byte, written to its descriptor 3 and read from its descriptor 4. No
 // WebSocket client is needed, so any Node.js will do.
 export class Browser {
-  static async launch() {
+  // The page follows the browser's languages; the tests' browser prefers
+  // Finnish, the game's own, unless a test asks for another.
+  static async launch({ acceptLanguage = 'fi-FI' } = {}) {
     // One folder of the test's own holds the profile and all that Chromium
     // writes under HOME (its crash reports, dconf's cache) and TMPDIR (the
     // profile's lock socket), so that nothing of it is left elsewhere.
@@ -72,7 +74,7 @@ export class Browser {
     const child = spawn(process.env.CHROMIUM || 'chromium', [
       '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe',
       `--user-data-dir=${profile}`, '--no-first-run', '--no-default-browser-check',
-      '--window-size=1000,760', 'about:blank',
+      '--window-size=1000,760', `--accept-lang=${acceptLanguage}`, 'about:blank',
     ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true, env });
     // However the test ends (a failure exits at once), Chromium goes too;
     // once it has ended, its group's number may be another's.

@@ -5,10 +5,11 @@ import { rmSync } from 'node:fs';
 import { Browser, serve } from './browser.mjs';
 import { fail } from './session.mjs';
 
-// start: the server of the site (the tests' own by default).
-export async function runPageTest(site, folders, test, start = serve) {
+// start: the server of the site (the tests' own by default); launchOptions:
+// the browser's (its preferred language).
+export async function runPageTest(site, folders, test, start = serve, launchOptions = {}) {
   const server = await start(site);
-  const browser = await Browser.launch();
+  const browser = await Browser.launch(launchOptions);
   try {
     await test(browser, server);
   } catch (error) {
