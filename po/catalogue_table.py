@@ -54,6 +54,8 @@ def read_po(path):
                     entry = {'context': '', 'forms': {}, 'fuzzy': False}
                 if line.startswith('#,') and 'fuzzy' in line:
                     entry['fuzzy'] = True
+                if line.startswith('#:'):
+                    entry.setdefault('places', []).extend(line[2:].split())
                 continue
             m = re.match(r'^(msgctxt|msgid_plural|msgid|msgstr(?:\[(\d)\])?)\s+(".*")$', line)
             if m:
@@ -150,6 +152,12 @@ def cpp_string(data):
     return ''.join(out)
 
 
+def page_only(message):
+    """A text of the page around the program alone: the program does without it."""
+    places = [p.split(':')[0] for p in message.get('places', [])]
+    return bool(places) and all(p.endswith(('.js', '.html')) for p in places)
+
+
 def compile_catalogue(path, index):
     messages = read_po(path)
     header = next((m['forms'].get(0, '') for m in messages if m['id'] == '' and not m['context']), '')
@@ -158,14 +166,14 @@ def compile_catalogue(path, index):
     rows = []
     name = language
     for m in messages:
-        if m['id'] == '' or m['fuzzy']:
+        if m['id'] == 'suomi' and not m['context'] and not m['fuzzy'] and m['forms'].get(0):
+            name = m['forms'][0]
+        if m['id'] == '' or m['fuzzy'] or page_only(m):
             continue
         count = 2 if 'plural' in m else 1
         forms = [m['forms'].get(i, '') for i in range(max(count, len(m['forms'])))]
         if not all(forms):
             continue
-        if m['id'] == 'suomi' and not m['context']:
-            name = forms[0]
         where = m['id']
         key = (cp437(m['context'], path, where), cp437(m['id'], path, where))
         plural = cp437(m['plural'], path, where) if 'plural' in m else None
