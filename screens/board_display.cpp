@@ -134,7 +134,7 @@ void draw_square_counts() {
 }
 
 // The title as drawn; a click finds it by the same text.
-const char* menu_bar_title(int entry) { return MENU_BAR[entry].title; }
+const char* menu_bar_title(int entry) { return tr(MENU_BAR[entry].title); }
 
 void draw_menu_titles(int highlight) {
     Viewport caller;
@@ -165,7 +165,7 @@ const char* const MOVE_LABELS[4] = {"", N_(" Hyökkäys "_cp), N_("  Sissi   "),
 int move_label_column(int mode) { return 12 * (mode - 1) + 4; }
 
 // The label as drawn; a click finds it by the same text.
-const char* move_label_text(int mode) { return MOVE_LABELS[mode]; }
+const char* move_label_text(int mode) { return tr(MOVE_LABELS[mode]); }
 
 }  // namespace
 
