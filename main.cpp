@@ -2,7 +2,9 @@
 
 #include "cli/test_run.h"
 #include "console/maps_folder.h"
+#include "console/room_backend.h"
 #include "console/terminal.h"
+#include "server/server.h"
 #include "shell/command_line.h"
 #include "shell/language_choice.h"
 #include "shell/program.h"
@@ -18,6 +20,14 @@ int main(int argc, char** argv) {
     case COMMAND_TEST_RUN:
         if (!test_map_is_a_path(line) && !enter_maps_folder(line.maps_folder, line.user_maps)) return 1;
         return run_test_run_command(line);
+    case COMMAND_SERVE:
+        return serve({line.bind_address, line.port, line.site_folder, line.fixed_time});
+    case COMMAND_ROOM:
+        // The server made the room's own maps folder the current directory.
+        attach_room(line.room_fd, line.fixed_time);
+        use_backend(&ROOM_BACKEND);
+        program_main();
+        return 0;
     case COMMAND_PLAY: break;
     }
     if (!enter_maps_folder(line.maps_folder, line.user_maps)) return 1;

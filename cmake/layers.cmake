@@ -10,10 +10,12 @@
 # backend table of tui/backend.h.
 set(KEPPU_GAME_LAYERS tui board screens computer rules maps shell)
 # Above the game: the backends, then self-play on the headless one, then
-# the program's command-line modes that play on it. The programs (main.cpp,
+# the program's command-line modes that play on it, then the server of
+# game rooms (each room's game runs on the room backend of console/,
+# in a process of its own). The programs (main.cpp,
 # tools/*.cpp, bench/, tests/, fuzz/) stand on top and may include any
 # layer.
-set(KEPPU_LAYERS ${KEPPU_GAME_LAYERS} console tools/support cli)
+set(KEPPU_LAYERS ${KEPPU_GAME_LAYERS} console tools/support cli server)
 set(KEPPU_GAME_SOURCES)
 foreach(layer ${KEPPU_GAME_LAYERS})
   file(GLOB KEPPU_${layer}_SOURCES CONFIGURE_DEPENDS ${KEPPU_ROOT}/${layer}/*.cpp)
@@ -40,9 +42,20 @@ set(KEPPU_TERMINAL_SOURCES
   ${KEPPU_ROOT}/console/maps_folder.cpp
   ${KEPPU_ROOT}/console/sound_card.cpp)
 
+# A room's game, its screen and the messages of rooms: for the room
+# process, the server and its clients.
+set(KEPPU_ROOM_SOURCES
+  ${KEPPU_ROOT}/console/room_backend.cpp
+  ${KEPPU_ROOT}/console/room_protocol.cpp
+  ${KEPPU_ROOT}/console/room_screen.cpp)
+
 # Whole games between computer players on the headless console, for the
 # tools, the benchmarks and the tests.
 set(KEPPU_SELF_PLAY_SOURCES ${KEPPU_ROOT}/tools/support/self_play.cpp)
+
+# The server of game rooms, with Boost.Beast (header-only) for HTTP and
+# WebSocket.
+file(GLOB KEPPU_SERVER_SOURCES CONFIGURE_DEPENDS ${KEPPU_ROOT}/server/*.cpp)
 
 # The command-line test run: games on the headless console, shared among
 # worker processes.
@@ -116,4 +129,16 @@ endfunction()
 function(keppu_add_cli_library)
   add_library(keppu_cli STATIC ${KEPPU_CLI_SOURCES})
   target_link_libraries(keppu_cli PUBLIC keppu_self_play)
+endfunction()
+
+function(keppu_add_room_library)
+  add_library(keppu_console_room STATIC ${KEPPU_ROOM_SOURCES})
+  target_link_libraries(keppu_console_room PUBLIC keppu_game)
+endfunction()
+
+function(keppu_add_server_library)
+  find_package(Boost 1.74 REQUIRED)
+  find_package(Threads REQUIRED)
+  add_library(keppu_server STATIC ${KEPPU_SERVER_SOURCES})
+  target_link_libraries(keppu_server PUBLIC keppu_console_room Boost::headers Threads::Threads)
 endfunction()

@@ -120,6 +120,8 @@ int play_game() {
             // Through the turn change after it, the computer's turn lasts
             // until this point.
             watch_escape(player[game.current_player].player_type != 0);
+            // Only the player to move types; a computer's turn is led by the host.
+            heed_keys_from(player[game.current_player].player_type == 0 && !game.game_over ? game.current_player : 0);
             if (game.game_over) {
                 show_cursor_hole(0);
                 // A test run records the game and goes straight on with
@@ -153,6 +155,7 @@ void reset_game_loop() { round_limit = 0; }
 
 int run_game_loop() {
     int control = play_game();
+    heed_keys_from(0);
     reset_escape_watch();
     return control;
 }

@@ -70,6 +70,46 @@ void set_jobs(CommandLine& line, const char* text) {
     if (take_number(line, "--jobs", text, 1, MAX_TEST_JOBS, n)) line.test_jobs = static_cast<int>(n);
 }
 
+void ask_serve(CommandLine& line, const char*) {
+    if (line.action == COMMAND_PLAY) line.action = COMMAND_SERVE;
+}
+
+void set_bind(CommandLine& line, const char* address) {
+    line.serve_option_given = true;
+    if (*address == '\0') return refuse(line, "--bind needs an address, not an empty word");
+    line.bind_address = address;
+}
+
+void set_port(CommandLine& line, const char* text) {
+    long long n;
+    line.serve_option_given = true;
+    if (!read_number(text, 0, 65535, n))
+        return refuse(line, std::string("--port needs a whole number from 0 to 65535, not '") + text + "'");
+    line.port = static_cast<int>(n);
+}
+
+void set_site(CommandLine& line, const char* folder) {
+    line.serve_option_given = true;
+    if (*folder == '\0') return refuse(line, "--site needs a folder, not an empty word");
+    line.site_folder = folder;
+}
+
+void set_fixed_time(CommandLine& line, const char* text) {
+    long long n;
+    line.serve_option_given = true;
+    if (!read_number(text, 0, INT32_MAX, n))
+        return refuse(line, std::string("--fixed-time needs a whole number of seconds, not '") + text + "'");
+    line.fixed_time = static_cast<int32_t>(n);
+}
+
+void set_room(CommandLine& line, const char* text) {
+    long long n;
+    if (!read_number(text, 3, 1023, n))
+        return refuse(line, std::string("--room needs a descriptor from 3 to 1023, not '") + text + "'");
+    line.action = COMMAND_ROOM;
+    line.room_fd = static_cast<int>(n);
+}
+
 bool finished(const CommandLine& line) {
     return line.action == COMMAND_HELP || line.action == COMMAND_VERSION || line.action == COMMAND_ERROR;
 }
@@ -124,6 +164,12 @@ const CommandOption COMMAND_OPTIONS[] = {
     {"--games", nullptr, "N", "with --test-run: play N games (100)", set_games},
     {"--seed", nullptr, "S", "with --test-run: the seed of the first game (1)", set_seed},
     {"--jobs", nullptr, "J", "with --test-run: share the games among J processes (1)", set_jobs},
+    {"--serve", nullptr, nullptr, "serve the browser site and game rooms", ask_serve},
+    {"--bind", nullptr, "ADDR", "with --serve: listen on ADDR (127.0.0.1)", set_bind},
+    {"--port", nullptr, "P", "with --serve: listen on port P (8080; 0: any)", set_port},
+    {"--site", nullptr, "DIR", "with --serve: the site's files (build/web/site)", set_site},
+    {"--fixed-time", nullptr, "S", "with --serve: rooms' clocks say S (tests)", set_fixed_time},
+    {"--room", nullptr, "FD", "one room's game on descriptor FD (the server's)", set_room},
 };
 const int COMMAND_OPTION_COUNT = sizeof COMMAND_OPTIONS / sizeof COMMAND_OPTIONS[0];
 
@@ -143,6 +189,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     }
     if (line.action == COMMAND_PLAY && line.test_option_given)
         refuse(line, "--games, --seed and --jobs go with --test-run MAP");
+    if (line.action != COMMAND_SERVE && line.action != COMMAND_ROOM && line.serve_option_given &&
+        !finished(line))
+        refuse(line, "--bind, --port, --site and --fixed-time go with --serve");
     return line;
 }
 
@@ -150,6 +199,7 @@ std::string usage_text() {
     std::string text =
         "Usage: keppu [OPTION]...\n"
         "       keppu --test-run MAP [--games N] [--seed S] [--jobs J]\n"
+        "       keppu --serve [--bind ADDR] [--port P] [--site DIR]\n"
         "A turn-based territory-conquest game for up to four players at one\n"
         "keyboard, in a terminal of at least 80 x 25 (Finnish user interface).\n"
         "\n";

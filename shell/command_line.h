@@ -11,7 +11,11 @@ enum CommandAction {
     COMMAND_VERSION,  // print the version and end
     COMMAND_ERROR,    // print error and end with status 2
     COMMAND_TEST_RUN, // play computer games on a map and print the results
+    COMMAND_SERVE,    // serve the browser site and game rooms
+    COMMAND_ROOM,     // one room's game, started by the server on a descriptor
 };
+
+inline constexpr int DEFAULT_SERVE_PORT = 8080;
 
 // What a test run plays when the command line does not say.
 inline constexpr long DEFAULT_TEST_GAMES = 100;
@@ -30,6 +34,12 @@ struct CommandLine {
     uint32_t test_seed = 1;   // --seed: the first game's
     int test_jobs = 1;        // --jobs
     bool test_option_given = false;  // --games, --seed or --jobs
+    std::string bind_address = "127.0.0.1";  // --bind
+    int port = DEFAULT_SERVE_PORT;  // --port; 0: any free port, printed
+    std::string site_folder;        // --site
+    int room_fd = -1;               // --room
+    int32_t fixed_time = -1;        // --fixed-time: every room's time of day
+    bool serve_option_given = false;  // --bind, --port, --site or --fixed-time
 };
 
 // One option. Another option is another row of COMMAND_OPTIONS.

@@ -15,6 +15,7 @@ void no_sleep(int32_t) {}
 int64_t clock_stopped() { return 0; }
 int32_t midnight() { return 0; }
 void no_tone(int) {}
+void anyone(int) {}
 
 const ConsoleBackend NO_BACKEND = {
     .start = do_nothing,
@@ -30,10 +31,17 @@ const ConsoleBackend NO_BACKEND = {
     .tone = no_tone,
     .silence = do_nothing,
     .warning_bell = do_nothing,
+    .keys_from = anyone,
 };
+
+ConsoleBackend active = NO_BACKEND;
 
 }  // namespace
 
 const ConsoleBackend* console_backend = &NO_BACKEND;
 
-void use_backend(const ConsoleBackend* backend) { console_backend = backend; }
+void use_backend(const ConsoleBackend* backend) {
+    active = *backend;
+    if (!active.keys_from) active.keys_from = anyone;
+    console_backend = &active;
+}

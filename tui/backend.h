@@ -28,10 +28,16 @@ struct ConsoleBackend {
     // A warning sound begins: where no tone can be heard (no sound device),
     // the terminal's bell rings instead.
     void (*warning_bell)();
+    // The game heeds keys only from this player slot (1..4) now, or, 0, from
+    // whoever leads (menus, dialogs, the editor, a computer's turn). A console
+    // with one keyboard has nothing to do with it; one shared by several
+    // people passes on only the keys of those allowed. May be left empty.
+    void (*keys_from)(int player);
 };
 
 // The backend in use. Until a program installs one (the terminal, the
 // headless console), a do-nothing stand-in answers every key with Esc.
 extern const ConsoleBackend* console_backend;
 
+// Takes a copy of the table; entries left empty get do-nothing stand-ins.
 void use_backend(const ConsoleBackend* backend);

@@ -14,3 +14,10 @@ void wait_for_key_or(int32_t ms, bool key_only) {
     console_backend->present();
     console_backend->wait_input(ms, key_only);
 }
+
+void heed_keys_from(int player) {
+    static int heeded = -1;
+    if (player == heeded) return;
+    heeded = player;
+    console_backend->keys_from(player);
+}

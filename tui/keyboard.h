@@ -51,3 +51,6 @@ int read_console_key();     // waits, no echo: one byte as described above
 // Sleeps until a keystroke is waiting or ms have passed, showing the screen
 // first. key_only: the caller only ends its wait on a key.
 void wait_for_key_or(int32_t ms, bool key_only);
+// Whose keys count from now on: a player slot 1..4, or 0 for whoever leads
+// (tui/backend.h). Only a change reaches the backend.
+void heed_keys_from(int player);

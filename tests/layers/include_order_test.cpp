@@ -31,10 +31,11 @@ const std::string BACKENDS = "console";
 const std::string BACKEND_BASE = KEPPU_BACKEND_BASE;
 
 // System headers that would tie the game to one platform: the terminal,
-// signals, curses and terminfo, ALSA, threads.
+// signals, curses and terminfo, ALSA, threads, the network.
 const char* const BACKEND_HEADERS[] = {
     "termios.h", "sys/ioctl.h", "signal.h", "csignal", "poll.h", "pty.h", "curses.h", "ncurses.h",
     "ncursesw/", "term.h", "alsa/", "thread", "pthread.h", "mutex", "condition_variable",
+    "sys/socket.h", "netinet/", "arpa/", "netdb.h", "boost/",
 };
 
 // The index of the layer a path (of a file or an include) lies in, or -1

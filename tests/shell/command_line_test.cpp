@@ -122,6 +122,46 @@ TEST(CommandLine, ReadsTheTestRunAndItsNumbers) {
     }
 }
 
+struct ServeCase {
+    std::vector<const char*> words;
+    CommandAction action;
+    const char* address;
+    int port;
+    const char* site;
+    int32_t fixed_time;
+    int room_fd;
+    const char* error_start;  // "" for none
+};
+
+const ServeCase SERVE_CASES[] = {
+    {{"--serve"}, COMMAND_SERVE, "127.0.0.1", 8080, "", -1, -1, ""},
+    {{"--port", "0", "--serve", "--bind=::1", "--site", "s"}, COMMAND_SERVE, "::1", 0, "s", -1, -1, ""},
+    {{"--serve", "--port=65535", "--fixed-time", "1000000000"}, COMMAND_SERVE, "127.0.0.1", 65535, "", 1000000000, -1, ""},
+    {{"--room", "3", "--fixed-time", "7"}, COMMAND_ROOM, "127.0.0.1", 8080, "", 7, 3, ""},
+    {{"--serve", "--port", "65536"}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--port needs a whole number from 0"},
+    {{"--serve", "--port", "-1"}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--port needs a whole number"},
+    {{"--serve", "--bind", ""}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--bind needs an address"},
+    {{"--serve", "--site="}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--site needs a folder"},
+    {{"--serve", "--fixed-time", "x"}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--fixed-time needs a whole"},
+    {{"--port", "9000"}, COMMAND_ERROR, "127.0.0.1", 9000, "", -1, -1, "--bind, --port, --site and --fixed-time go with --serve"},
+    {{"--room", "2"}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--room needs a descriptor from 3"},
+    {{"--room", "3x"}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--room needs a descriptor"},
+};
+
+TEST(CommandLine, ReadsTheServerAndItsRooms) {
+    for (const ServeCase& c : SERVE_CASES) {
+        SCOPED_TRACE(command(c.words));
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.bind_address, c.address);
+        EXPECT_EQ(line.port, c.port);
+        EXPECT_EQ(line.site_folder, c.site);
+        EXPECT_EQ(line.fixed_time, c.fixed_time);
+        EXPECT_EQ(line.room_fd, c.room_fd);
+        EXPECT_EQ(line.error.rfind(c.error_start, 0), 0u) << line.error;
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryOptionWithItsArgument) {
     std::string usage = usage_text();
     EXPECT_EQ(usage.rfind("Usage: keppu [OPTION]...\n", 0), 0u);

@@ -1,0 +1,168 @@
+#include "server/room_client.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "console/room_protocol.h"
+#include "server/http_session.h"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+
+namespace {
+
+void take_seats(RoomClient& c, const uint8_t* p, size_t n) {
+    if (n < 1 || (n - 1) % 3 != 0) {
+        c.bad_message = true;
+        return;
+    }
+    c.keys_from = p[0];
+    c.seats.clear();
+    for (size_t at = 1; at < n; at += 3) c.seats.push_back({p[at], p[at + 1], p[at + 2]});
+}
+
+void take_map(RoomClient& c, const uint8_t* p, size_t n) {
+    if (n < 1 || p[0] + 1u > n) {
+        c.bad_message = true;
+        return;
+    }
+    c.map_name.assign(reinterpret_cast<const char*>(p + 1), p[0]);
+    c.map_bytes.assign(reinterpret_cast<const char*>(p + 1 + p[0]), n - 1 - p[0]);
+}
+
+void take_maps(RoomClient& c, const uint8_t* p, size_t n) {
+    c.maps.clear();
+    std::string text(reinterpret_cast<const char*>(p), n);
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        c.maps.push_back(text.substr(start, end - start));
+}
+
+void take_welcome(RoomClient& c, const uint8_t* p, size_t n) {
+    if (n != 2 * TOKEN_BYTES + 1) {
+        c.bad_message = true;
+        return;
+    }
+    std::copy(p, p + TOKEN_BYTES, c.token.begin());
+    c.id = p[TOKEN_BYTES];
+    std::copy(p + TOKEN_BYTES + 1, p + n, c.secret.begin());
+}
+
+void take(RoomClient& c, const uint8_t* m, size_t size) {
+    if (size == 0) {
+        c.bad_message = true;
+        return;
+    }
+    const uint8_t* p = m + 1;
+    size_t n = size - 1;
+    switch (m[0]) {
+    case MSG_SCREEN:
+        if (!apply_screen_payload(c.screen, p, n)) c.bad_message = true;
+        ++c.screens;
+        break;
+    case MSG_TONE:
+        if (n == 10) c.tones.push_back({get_i64(p), get_u16(p + 8)});
+        else c.bad_message = true;
+        break;
+    case MSG_BELL: break;
+    case MSG_WELCOME: take_welcome(c, p, n); break;
+    case MSG_SEATS: take_seats(c, p, n); break;
+    case MSG_MAPS: take_maps(c, p, n); break;
+    case MSG_MAP: take_map(c, p, n); break;
+    case MSG_ENDED: c.ended = n == 1 ? p[0] : 0xFF; break;
+    default: c.bad_message = true; break;
+    }
+}
+
+void read_next(RoomClient& c) {
+    c.ws.async_read(c.buffer, [&c](beast::error_code ec, size_t) {
+        if (ec) {
+            c.closed = true;
+            c.io.stop();
+            return;
+        }
+        auto data = c.buffer.data();
+        take(c, static_cast<const uint8_t*>(data.data()), data.size());
+        c.buffer.consume(c.buffer.size());
+        if (c.until && c.until()) c.io.stop();
+        read_next(c);
+    });
+}
+
+}  // namespace
+
+bool client_connect(RoomClient& c, const std::string& host, int port, const std::string& origin) {
+    beast::error_code ec;
+    asio::ip::tcp::resolver resolver(c.io);
+    auto found = resolver.resolve(host, std::to_string(port), ec);
+    if (ec) return false;
+    beast::get_lowest_layer(c.ws).connect(found, ec);
+    if (ec) return false;
+    c.ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
+        if (!origin.empty()) request.set(beast::http::field::origin, origin);
+    }));
+    c.ws.read_message_max(MAX_MESSAGE);
+    c.ws.binary(true);
+    c.ws.handshake(host + ":" + std::to_string(port), ROOM_PATH, ec);
+    if (ec) return false;
+    blank_room_screen(c.screen);
+    read_next(c);
+    return true;
+}
+
+void client_send(RoomClient& c, const std::string& message) {
+    beast::error_code ec;
+    c.ws.write(asio::buffer(message), ec);
+    if (ec) c.closed = true;
+}
+
+void client_send_key(RoomClient& c, std::initializer_list<int> bytes) {
+    std::string m(1, static_cast<char>(MSG_KEY));
+    for (int b : bytes) m.push_back(static_cast<char>(b));
+    client_send(c, m);
+}
+
+void client_send_script_key(RoomClient& c, int key) {
+    if (key & 0x100) client_send_key(c, {0, key & 0xFF});
+    else client_send_key(c, {key});
+}
+
+bool client_wait(RoomClient& c, std::function<bool()> done, std::chrono::milliseconds limit) {
+    if (done()) return true;
+    c.until = done;
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!c.closed && !done() && std::chrono::steady_clock::now() < end) {
+        c.io.restart();
+        c.io.run_for(end - std::chrono::steady_clock::now());
+    }
+    c.until = nullptr;
+    return done();
+}
+
+bool client_create(RoomClient& c, const std::string& map) {
+    client_send(c, std::string(1, static_cast<char>(MSG_CREATE)) + map);
+    return client_wait(c, [&c] { return c.id != 0 && c.screens > 0 && !c.seats.empty(); });
+}
+
+bool client_join(RoomClient& c, const Token& token, const Token* secret) {
+    std::string m(1, static_cast<char>(MSG_JOIN));
+    m.append(reinterpret_cast<const char*>(token.data()), token.size());
+    if (secret) m.append(reinterpret_cast<const char*>(secret->data()), secret->size());
+    client_send(c, m);
+    return client_wait(c, [&c] { return c.id != 0 && c.screens > 0 && !c.seats.empty(); });
+}
+
+const SeatEntry* client_seat(const RoomClient& c, uint8_t id) {
+    for (const SeatEntry& s : c.seats)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+void client_close(RoomClient& c) {
+    beast::error_code ec;
+    beast::get_lowest_layer(c.ws).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+    beast::get_lowest_layer(c.ws).close();
+    client_wait(c, [&c] { return c.closed; }, std::chrono::seconds(5));
+}

@@ -1,0 +1,64 @@
+// A scripted participant of a room, for the tests and the benchmark: it
+// connects, creates or joins, sends keys and keeps the room's screen, the
+// seating and what else the server sent, as any client would.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/room_screen.h"
+#include "server/room_token.h"
+
+struct SeatEntry {
+    uint8_t id, seat, flags;
+};
+
+struct ClientTone {
+    int64_t at_ms;
+    int hz;
+};
+
+struct RoomClient {
+    RoomClient() : ws(io) {}
+    boost::asio::io_context io;
+    boost::beast::websocket::stream<boost::beast::tcp_stream> ws;
+    boost::beast::flat_buffer buffer;
+    RoomScreen screen;
+    Token token{}, secret{};
+    uint8_t id = 0;
+    int keys_from = -1;
+    std::vector<SeatEntry> seats;
+    std::vector<ClientTone> tones;
+    std::vector<std::string> maps;
+    std::string map_name, map_bytes;
+    long screens = 0;         // screen messages taken
+    uint8_t ended = 0;        // ROOM_END_* once told
+    bool closed = false;      // the connection has ended
+    bool bad_message = false; // the server sent something malformed
+    std::function<bool()> until;
+};
+
+// Connects to the room path of host:port; origin, when not empty, is sent
+// as a browser would. False when the server refused.
+bool client_connect(RoomClient& client, const std::string& host, int port, const std::string& origin = "");
+void client_send(RoomClient& client, const std::string& message);
+void client_send_key(RoomClient& client, std::initializer_list<int> bytes);
+// A key of the headless console's scripts: a code, or ext(scan).
+void client_send_script_key(RoomClient& client, int key);
+// Takes the server's messages until done() holds or the time is up; done()
+// is asked after each message. False when the time ran out first.
+bool client_wait(RoomClient& client, std::function<bool()> done,
+                 std::chrono::milliseconds limit = std::chrono::seconds(20));
+// Creates a room (with no start map when map is empty) or joins one, and
+// waits for the welcome and the first screen.
+bool client_create(RoomClient& client, const std::string& map);
+bool client_join(RoomClient& client, const Token& token, const Token* secret);
+// The host's seat and role flags of this client.
+const SeatEntry* client_seat(const RoomClient& client, uint8_t id);
+void client_close(RoomClient& client);

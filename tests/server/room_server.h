@@ -1,0 +1,95 @@
+// The real server (keppu --serve) in a process of its own for one test: on
+// 127.0.0.1, on a port the kernel chose and the server printed, with its
+// own site and log in a scratch folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The time of day every room's clock and the headless console's say, so
+// both draw the same numbers.
+inline constexpr int ROOM_TEST_TIME = 1000000000;
+
+struct RoomServer {
+    pid_t pid = -1;
+    int port = 0;
+    std::string folder, log;
+
+    RoomServer() {
+        char pattern[] = "/tmp/keppu-server-test-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        folder = pattern;
+        log = folder + "/server.log";
+        std::ofstream(folder + "/index.html") << "<!doctype html><title>Keppu</title>\n";
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(out[1], 1);
+            FILE* err = std::fopen(log.c_str(), "w");
+            if (err) dup2(fileno(err), 2);
+            close(out[0]);
+            std::string time = std::to_string(ROOM_TEST_TIME);
+            execl(KEPPU_BINARY, "keppu", "--serve", "--port", "0", "--site", folder.c_str(), "--fixed-time",
+                  time.c_str(), "--bind", "127.0.0.1", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        // The first line says where it listens: "... http://127.0.0.1:PORT/ ...".
+        std::string line;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        close(out[0]);
+        size_t at = line.find("127.0.0.1:");
+        if (at != std::string::npos) port = std::stoi(line.substr(at + 10));
+    }
+
+    ~RoomServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status;
+            waitpid(pid, &status, 0);
+        }
+        if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
+    }
+
+    std::string log_text() const {
+        std::ifstream in(log);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // The game processes of the server's rooms, as /proc lists its children.
+    std::vector<pid_t> rooms() const {
+        std::vector<pid_t> found;
+        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        for (pid_t child; in >> child;) found.push_back(child);
+        return found;
+    }
+};
+
+// Two human players, "Alfa" and "Beeta", on a strip of rows 10-12: slot 1
+// on columns 10-14 with its base at (10, 11), slot 2 on 15-19 with its base
+// at (19, 11).
+inline std::string duel_of_humans_map() {
+    std::string out = "2 1 1 6 1 \r\n\" Alfa \" 0 4 12 0 10 11 1 0 \" Beeta \" 0 1 9 0 19 11 0 1 \r\n";
+    auto owner = [](int x, int y) { return (y < 10 || y > 12 || x < 10 || x > 19) ? 0 : (x <= 14 ? 1 : 2); };
+    for (int y = 4; y <= 24; ++y)
+        for (int x = 1; x <= 39; x += 2) {
+            int v = owner(x, y) * 16 + owner(x + 1, y);
+            // The stored forms of the bytes that would read as water and a blank.
+            if (v == 0) v = 8;
+            if (v == 32) v = 136;
+            out.push_back(static_cast<char>(v));
+        }
+    return out + "\r\n";
+}
