@@ -100,6 +100,7 @@ bool client_connect(RoomClient& c, const std::string& host, int port, const std:
     if (ec) return false;
     beast::get_lowest_layer(c.ws).connect(found, ec);
     if (ec) return false;
+    beast::get_lowest_layer(c.ws).socket().set_option(asio::ip::tcp::no_delay(true), ec);
     c.ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
         if (!origin.empty()) request.set(beast::http::field::origin, origin);
     }));

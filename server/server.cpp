@@ -38,7 +38,12 @@ std::string make_rooms_folder() {
 void accept(tcp::acceptor& acceptor, const std::string& site) {
     acceptor.async_accept([&acceptor, &site](boost::system::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted) return;
-        if (!ec) start_http_session(std::move(socket), site);
+        if (!ec) {
+            // Screens and keys are small messages wanted at once, not gathered.
+            boost::system::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            start_http_session(std::move(socket), site);
+        }
         accept(acceptor, site);
     });
 }
