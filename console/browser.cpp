@@ -173,4 +173,5 @@ const ConsoleBackend BROWSER_BACKEND = {
     .tone = b_tone,
     .silence = b_silence,
     .warning_bell = b_warning_bell,
+    .keys_from = nullptr,  // one keyboard: every key counts
 };

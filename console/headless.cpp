@@ -134,6 +134,7 @@ const ConsoleBackend HEADLESS_BACKEND = {
     .tone = h_tone,
     .silence = h_silence,
     .warning_bell = h_warning_bell,
+    .keys_from = nullptr,  // one keyboard: every key counts
 };
 
 namespace headless {

@@ -647,4 +647,5 @@ const ConsoleBackend TERMINAL_BACKEND = {
     .tone = t_tone,
     .silence = t_silence,
     .warning_bell = t_warning_bell,
+    .keys_from = nullptr,  // one keyboard: every key counts
 };
