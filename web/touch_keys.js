@@ -26,6 +26,11 @@ const EDITOR_KEYS = [
   ['Ctrl-A', { key: 'a', ctrlKey: true }, 'keyScroll'], ['F10', { key: 'F10' }, 'keyF10'],
 ];
 
+// The keys that go on while held, after a keyboard's usual pause and pace.
+const REPEATING = new Set(['ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight']);
+const REPEAT_DELAY_MS = 500;
+const REPEAT_MS = 80;
+
 // What the field holds between inputs: a deletion always has something to
 // delete, so an on-screen keyboard's Backspace is seen.
 const FIELD_REST = '  ';
@@ -37,19 +42,29 @@ function makeTouchKeys(press, type, backspace) {
   const field = document.getElementById('type-field');
   const help = document.getElementById('keys-help');
 
-  function button(label, act, title) {
+  // repeats: held down, the button goes on as a held key does.
+  function button(label, act, title, repeats = false) {
     const b = document.createElement('button');
     b.type = 'button';
     b.textContent = label;
     if (title) b.title = title;
+    let timer = 0;
+    const release = () => {
+      clearTimeout(timer);
+      timer = 0;
+    };
+    const again = (ms) => { timer = setTimeout(() => { act(); again(REPEAT_MS); }, ms); };
     // A button acts as a key does, when it goes down, and never takes the
     // focus from the field, so the on-screen keyboard stays while bar keys
     // are pressed. A click with no pointer (from the keyboard) acts too.
     b.addEventListener('pointerdown', (e) => {
       if (!e.isPrimary || e.button !== 0) return;
       e.preventDefault();
+      release();
       act();
+      if (repeats) again(REPEAT_DELAY_MS);
     });
+    for (const end of ['pointerup', 'pointercancel', 'pointerleave']) b.addEventListener(end, release);
     b.addEventListener('click', (e) => { if (e.detail === 0) act(); });
     return b;
   }
@@ -57,7 +72,8 @@ function makeTouchKeys(press, type, backspace) {
   function row(id, keys, extra) {
     const r = document.getElementById(id);
     for (const [label, keydown, line] of keys)
-      r.append(button(label, () => press({ ctrlKey: false, altKey: false, shiftKey: false, ...keydown }), pageText(line)));
+      r.append(button(label, () => press({ ctrlKey: false, altKey: false, shiftKey: false, ...keydown }), pageText(line),
+                      REPEATING.has(keydown.key)));
     for (const b of extra) r.append(b);
   }
 
