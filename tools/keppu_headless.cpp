@@ -14,8 +14,9 @@
 // Home, End, PgUp, PgDn, Ins, Del, Up, Down, Left, Right, Shift-F1,
 // Ctrl-Left, Ctrl-Right, Ctrl-Home, Ctrl-End, Ctrl-Enter, Ctrl-A, Ctrl-O,
 // Ctrl-V, Ctrl-Y), "wait:MS" for a pause, a pointer event at a screen cell
-// ("click:X,Y", "wheelup:X,Y", "wheeldown:X,Y"; X 1..40, Y 1..25), or any
-// other text typed as is.
+// ("click:X,Y", "wheelup:X,Y", "wheeldown:X,Y"; X 1..40, Y 1..25), "screen"
+// to print the screen as it stands at that point of the script (and go on),
+// or any other text typed as is.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,13 +66,26 @@ void print_colour_rows(int (*colour)(int x, int y)) {
     }
 }
 
-void print_screen_and_end() {
+void print_screen() {
     std::fputs(headless::screen_text().c_str(), stdout);
     if (print_colours) {
         print_colour_rows(headless::foreground_at);
         print_colour_rows(headless::background_at);
     }
+}
+
+void print_screen_and_end() {
+    print_screen();
     std::exit(0);
+}
+
+// "screen": the screen as it stands when the program next looks for a key,
+// and a line that ends it, so that one script can show many screens.
+void add_screen_word() {
+    headless::probe([] {
+        print_screen();
+        std::printf("---- at %lld ms\n", static_cast<long long>(headless::now_ms()));
+    });
 }
 
 // Types a UTF-8 word as the CP437 keys it stands for ("Vihreä" has the
@@ -131,6 +145,7 @@ void add_word(const char* word) {
             headless::key(k.key);
             return;
         }
+    if (std::strcmp(word, "screen") == 0) return add_screen_word();
     if (std::strncmp(word, "wait:", 5) == 0) {
         headless::pause(std::atoi(word + 5));
         return;
