@@ -37,6 +37,7 @@ set(KEPPU_HEADLESS_SOURCES
 set(KEPPU_TERMINAL_SOURCES
   ${KEPPU_ROOT}/console/terminal.cpp
   ${KEPPU_ROOT}/console/terminal_keys.cpp
+  ${KEPPU_ROOT}/console/rep_probe.cpp
   ${KEPPU_ROOT}/console/terminal_screen.cpp
   ${KEPPU_ROOT}/console/terminfo.cpp
   ${KEPPU_ROOT}/console/maps_folder.cpp

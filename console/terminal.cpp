@@ -17,6 +17,7 @@
 #include <string>
 
 #include "console/paced_clock.h"
+#include "console/rep_probe.h"
 #include "console/sound_card.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_screen.h"
@@ -68,17 +69,8 @@ bool mouse_wanted = true;
 constexpr const char* MOUSE_ON = "\033[?1006h\033[?1000h";
 constexpr const char* MOUSE_OFF = "\033[?1000l\033[?1006l";
 
-// Whether the terminal applies REP is asked of the terminal itself at start:
-// a glyph and a REP of two, then where the cursor went (column 4, or 2
-// where the REP was ignored). ASCII on row 2, a block on row 3: a report
-// of row 1 would read as F3 with modifiers. The first frame clears both
-// away, and the answers are taken whenever they come, so that the first
-// frame never waits for them; until then, and for good where none comes,
-// nothing is repeated.
-constexpr const char* REP_PROBE = "\033[2Ha\033[2b\033[6n\033[3H\u2588\033[2b\033[6n";
-constexpr int REP_PROBE_ROWS[] = {2, 3};
-constexpr int REP_PROBE_APPLIED = 4;
-int rep_answers_taken = 2;  // of REP_PROBE_ROWS; 2: none is awaited
+// What the terminal repeats: asked at start, answered whenever.
+RepProbe rep_probe;
 // How long the end waits for answers still due, so that they never reach
 // the shell as typed text.
 constexpr int64_t REP_ANSWER_GRACE_NS = 100'000'000;
@@ -374,19 +366,6 @@ void deliver_pointer(const TerminalReport& report) {
     for (int byte : {0, report.scan, column, report.row}) term.keys.push_back(static_cast<uint8_t>(byte));
 }
 
-// An answer to the REP probe, in the order asked; any other report ends the
-// probe with nothing more trusted.
-void take_cursor_report(const TerminalReport& report) {
-    if (rep_answers_taken >= 2) return;
-    if (report.row != REP_PROBE_ROWS[rep_answers_taken]) {
-        rep_answers_taken = 2;
-        return;
-    }
-    bool applied = report.column == REP_PROBE_APPLIED;
-    if (rep_answers_taken++ == 0) term.caps.repeats_ascii = applied;
-    else term.caps.repeats_other = applied;
-}
-
 void decode_input() {
     int position = 0;
     bool complete = monotonic_ns() - term.input_since >= ESC_PAUSE_NS;
@@ -397,7 +376,7 @@ void decode_input() {
         position += used;
         if (result == KEY_DECODED) deliver(key);
         if (result == KEY_POINTER) deliver_pointer(unpack_report(key));
-        if (result == KEY_CURSOR_REPORT) take_cursor_report(unpack_report(key));
+        if (result == KEY_CURSOR_REPORT) take_rep_answer(rep_probe, unpack_report(key), term.caps);
     }
     if (position > 0) {
         std::memmove(term.input, term.input + position, static_cast<size_t>(term.input_length - position));
@@ -601,9 +580,8 @@ void t_start() {
     install_signal_handlers();
     enter_terminal();
     term.shown.cursor_visible = 0;  // the modes just sent hide it
-    term.caps.repeats_ascii = term.caps.repeats_other = false;
-    rep_answers_taken = 0;
-    term.output += REP_PROBE;
+    // Never waited for: the first frame goes out without REP if need be.
+    start_rep_probe(rep_probe, term.caps, term.output);
     flush_output();
     sound_card_start();
 }
@@ -611,7 +589,7 @@ void t_start() {
 // Answers still due are read before the terminal is given back.
 void await_rep_answers() {
     int64_t deadline = monotonic_ns() + REP_ANSWER_GRACE_NS;
-    while (rep_answers_taken < 2 && monotonic_ns() < deadline) {
+    while (rep_answers_due(rep_probe) && monotonic_ns() < deadline) {
         wait_until(deadline, true);
         read_input();
     }
