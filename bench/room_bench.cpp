@@ -159,7 +159,8 @@ bool open_room(RoomRun& run, int port) {
 }
 
 // The player to move toggles a cross keys times, then passes.
-void play(RoomRun& run, int keys, std::chrono::milliseconds pace, std::vector<double>& latencies) {
+void play(RoomRun& run, int keys, std::chrono::milliseconds pace, std::vector<double>& latencies,
+          std::vector<double>& answer_bytes) {
     RoomClient& host = *run.clients[0];
     for (int turn = 0; turn < 4 && run.ok; ++turn) {
         int seat = host.keys_from;
@@ -179,6 +180,7 @@ void play(RoomRun& run, int keys, std::chrono::milliseconds pace, std::vector<do
                 return;
             }
             latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+            answer_bytes.push_back(static_cast<double>(mover->last_screen_size));
             client_wait(*mover, [] { return false; }, pace);
         }
         if (keys % 2) client_send_script_key(*mover, KEY_ENTER);
@@ -213,7 +215,7 @@ int main(int argc, char** argv) {
         // Rooms left by their participants wait for them; this round's are the new ones.
         earlier = children(server.pid);
         std::vector<RoomRun> runs(rooms);
-        std::vector<std::vector<double>> latencies(rooms);
+        std::vector<std::vector<double>> latencies(rooms), sizes(rooms);
         std::vector<std::thread> threads;
         std::atomic<int> failed{0};
         for (int r = 0; r < rooms; ++r)
@@ -225,7 +227,7 @@ int main(int argc, char** argv) {
                                      room_screen_text(runs[r].clients[0]->screen).c_str());
                 }
                 // A fast typist: ten keys a second.
-                if (runs[r].ok) play(runs[r], keys, std::chrono::milliseconds(100), latencies[r]);
+                if (runs[r].ok) play(runs[r], keys, std::chrono::milliseconds(100), latencies[r], sizes[r]);
                 if (!runs[r].ok) ++failed;
             });
         for (auto& t : threads) t.join();
@@ -236,6 +238,10 @@ int main(int argc, char** argv) {
                     percentile(all, 90), p99, all.empty() ? 0 : *std::max_element(all.begin(), all.end()), failed.load());
         std::fflush(stdout);
         if (p99 < 50 && failed == 0) held_below_50 = rooms;
+        if (rooms == 1) {
+            std::printf("      a key's answering screen message: %.0f bytes (median); a whole screen: %ld bytes\n",
+                        percentile(sizes[0], 50), runs[0].clients[1]->first_screen_size);
+        }
         bool last = rooms * 2 > max_rooms || p99 >= 50 || failed > 0;
         if (last) {
             held = std::move(runs);

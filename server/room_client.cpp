@@ -61,6 +61,9 @@ void take(RoomClient& c, const uint8_t* m, size_t size) {
     case MSG_SCREEN:
         if (!apply_screen_payload(c.screen, p, n)) c.bad_message = true;
         ++c.screens;
+        c.screen_bytes += static_cast<long>(size);
+        c.last_screen_size = static_cast<long>(size);
+        if (c.screens == 1) c.first_screen_size = static_cast<long>(size);
         break;
     case MSG_TONE:
         if (n == 10) c.tones.push_back({get_i64(p), get_u16(p + 8)});

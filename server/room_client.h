@@ -38,6 +38,9 @@ struct RoomClient {
     std::vector<std::string> maps;
     std::string map_name, map_bytes;
     long screens = 0;         // screen messages taken
+    long screen_bytes = 0;    // their size, kind byte and all
+    long last_screen_size = 0;
+    long first_screen_size = 0;  // the whole screen a newcomer gets
     uint8_t ended = 0;        // ROOM_END_* once told
     bool closed = false;      // the connection has ended
     bool bad_message = false; // the server sent something malformed
