@@ -5,6 +5,7 @@
 #include "console/room_backend.h"
 #include "console/terminal.h"
 #include "server/server.h"
+#include "server/terminal_join.h"
 #include "shell/command_line.h"
 #include "shell/language_choice.h"
 #include "shell/program.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
         use_backend(&ROOM_BACKEND);
         program_main();
         return 0;
+    case COMMAND_JOIN:
+        if (!enter_maps_folder(line.maps_folder, line.user_maps)) return 1;
+        return join_from_terminal(line.join_url);
     case COMMAND_PLAY: break;
     }
     if (!enter_maps_folder(line.maps_folder, line.user_maps)) return 1;

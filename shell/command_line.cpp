@@ -110,6 +110,12 @@ void set_room(CommandLine& line, const char* text) {
     line.room_fd = static_cast<int>(n);
 }
 
+void set_join(CommandLine& line, const char* url) {
+    if (*url == '\0') return refuse(line, "--join needs a room's address, not an empty word");
+    line.action = COMMAND_JOIN;
+    line.join_url = url;
+}
+
 bool finished(const CommandLine& line) {
     return line.action == COMMAND_HELP || line.action == COMMAND_VERSION || line.action == COMMAND_ERROR;
 }
@@ -170,6 +176,7 @@ const CommandOption COMMAND_OPTIONS[] = {
     {"--site", nullptr, "DIR", "with --serve: the site's files (build/web/site)", set_site},
     {"--fixed-time", nullptr, "S", "with --serve: rooms' clocks say S (tests)", set_fixed_time},
     {"--room", nullptr, "FD", "one room's game on descriptor FD (the server's)", set_room},
+    {"--join", nullptr, "URL", "play in the room at URL (without #ROOM: a new one)", set_join},
 };
 const int COMMAND_OPTION_COUNT = sizeof COMMAND_OPTIONS / sizeof COMMAND_OPTIONS[0];
 
@@ -200,6 +207,7 @@ std::string usage_text() {
         "Usage: keppu [OPTION]...\n"
         "       keppu --test-run MAP [--games N] [--seed S] [--jobs J]\n"
         "       keppu --serve [--bind ADDR] [--port P] [--site DIR]\n"
+        "       keppu --join http://HOST:PORT/[#ROOM]\n"
         "A turn-based territory-conquest game for up to four players at one\n"
         "keyboard, in a terminal of at least 80 x 25 (Finnish user interface).\n"
         "\n";

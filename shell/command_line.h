@@ -13,6 +13,7 @@ enum CommandAction {
     COMMAND_TEST_RUN, // play computer games on a map and print the results
     COMMAND_SERVE,    // serve the browser site and game rooms
     COMMAND_ROOM,     // one room's game, started by the server on a descriptor
+    COMMAND_JOIN,     // a room of a server, in this terminal
 };
 
 inline constexpr int DEFAULT_SERVE_PORT = 8080;
@@ -38,6 +39,7 @@ struct CommandLine {
     int port = DEFAULT_SERVE_PORT;  // --port; 0: any free port, printed
     std::string site_folder;        // --site
     int room_fd = -1;               // --room
+    std::string join_url;           // --join
     int32_t fixed_time = -1;        // --fixed-time: every room's time of day
     bool serve_option_given = false;  // --bind, --port, --site or --fixed-time
 };

@@ -146,6 +146,8 @@ const ServeCase SERVE_CASES[] = {
     {{"--port", "9000"}, COMMAND_ERROR, "127.0.0.1", 9000, "", -1, -1, "--bind, --port, --site and --fixed-time go with --serve"},
     {{"--room", "2"}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--room needs a descriptor from 3"},
     {{"--room", "3x"}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--room needs a descriptor"},
+    {{"--join", "http://h:1/#ab"}, COMMAND_JOIN, "127.0.0.1", 8080, "", -1, -1, ""},
+    {{"--join="}, COMMAND_ERROR, "127.0.0.1", 8080, "", -1, -1, "--join needs a room's address"},
 };
 
 TEST(CommandLine, ReadsTheServerAndItsRooms) {

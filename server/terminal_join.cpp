@@ -1,0 +1,158 @@
+#include "server/terminal_join.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "console/room_protocol.h"
+#include "console/terminal.h"
+#include "server/room_client.h"
+#include "tui/console.h"
+
+namespace {
+
+// What the terminal's title says of the room; the screen stays the game's.
+enum LinkState { LINK_CONNECTED, LINK_RECONNECTING, LINK_CLOSED };
+const char* const LINK_STATE_TEXT[] = {"yhdistetty", "yhdistetään uudelleen", "suljettu"};
+
+constexpr int RECONNECT_TRIES = 30;
+constexpr int LOOP_MS = 20;
+
+void show_state(LinkState state) {
+    std::printf("\033]2;Keppu: %s\007", LINK_STATE_TEXT[state]);
+    std::fflush(stdout);
+}
+
+std::string start_map() {
+    std::ifstream in("logo1.map", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.size() < MAX_MESSAGE ? bytes : std::string();
+}
+
+// The room's screen into the console's, which the terminal then mirrors.
+void show_screen(const RoomScreen& screen) {
+    if (screen.columns != screen_columns()) set_text_mode(screen.columns);
+    for (int y = 0; y < SCREEN_ROWS; ++y)
+        for (int x = 0; x < screen.columns; ++x) console_screen[y][x] = screen.cells[y][x];
+    move_cursor(screen.cursor_x, screen.cursor_y);
+    int shape = cursor_shape() & ~CURSOR_OFF_BIT;
+    set_cursor_shape(screen.cursor_shown ? shape : shape | CURSOR_OFF_BIT);
+    console_backend->present();
+}
+
+// One key as the terminal console gives it: an extended key's scan code
+// follows its 0, a pointer event's column and row follow its scan code.
+void send_key(RoomClient& c) {
+    int first = console_backend->next_key_byte() & 0xFF;
+    if (first != 0) return client_send_key(c, {first});
+    int scan = console_backend->next_key_byte() & 0xFF;
+    if (scan < 240) return client_send_key(c, {0, scan});
+    int column = console_backend->next_key_byte() & 0xFF;
+    int row = console_backend->next_key_byte() & 0xFF;
+    client_send_key(c, {0, scan, column, row});
+}
+
+bool connect_to(std::unique_ptr<RoomClient>& c, const RoomAddress& a, const Token& token, const Token* secret) {
+    c = std::make_unique<RoomClient>();
+    return client_connect(*c, a.host, a.port) && client_join(*c, token, secret);
+}
+
+// Plays tones as they come: the room's own spacing, less the network's jitter.
+void play_tones(RoomClient& c, size_t& played) {
+    for (; played < c.tones.size(); ++played) {
+        int hz = c.tones[played].hz;
+        if (hz > 0) console_backend->tone(hz);
+        else console_backend->silence();
+    }
+}
+
+}  // namespace
+
+bool read_room_url(const std::string& url, RoomAddress& a) {
+    size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return false;
+    std::string kind = url.substr(0, scheme);
+    if (kind != "http" && kind != "ws") return false;
+    std::string rest = url.substr(scheme + 3);
+    size_t hash = rest.find('#');
+    a.token_hex = hash == std::string::npos ? "" : rest.substr(hash + 1);
+    rest = rest.substr(0, hash);
+    std::string authority = rest.substr(0, rest.find('/'));
+    size_t colon = authority.rfind(':');
+    a.host = authority.substr(0, colon);
+    a.port = 80;
+    if (colon != std::string::npos) {
+        std::string port = authority.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+        a.port = std::stoi(port);
+    }
+    Token ignored;
+    if (!a.token_hex.empty() && !token_from_hex(a.token_hex, ignored)) return false;
+    return !a.host.empty() && a.port > 0 && a.port < 65536;
+}
+
+int join_from_terminal(const std::string& url) {
+    RoomAddress address;
+    if (!read_room_url(url, address)) {
+        std::fprintf(stderr, "keppu: '%s' is no room's address (http://HOST:PORT/#ROOM)\n", url.c_str());
+        return 2;
+    }
+    auto c = std::make_unique<RoomClient>();
+    if (!client_connect(*c, address.host, address.port)) {
+        std::fprintf(stderr, "keppu: no room server answers at %s:%d\n", address.host.c_str(), address.port);
+        return 1;
+    }
+    Token token{};
+    bool in = false;
+    if (address.token_hex.empty()) {
+        in = client_create(*c, start_map());
+        // The link is for the creator to pass on; only this terminal shows it.
+        if (in) std::fprintf(stderr, "keppu: the room's link: http://%s:%d/#%s\n", address.host.c_str(), address.port,
+                             token_hex(c->token).c_str());
+    } else {
+        token_from_hex(address.token_hex, token);
+        in = client_join(*c, token, nullptr);
+    }
+    if (!in) {
+        std::fprintf(stderr, "keppu: the room could not be %s\n", address.token_hex.empty() ? "opened" : "joined");
+        return 1;
+    }
+    token = c->token;
+    Token secret = c->secret;
+    use_backend(&TERMINAL_BACKEND);
+    console_backend->start();
+    show_state(LINK_CONNECTED);
+    long shown = -1;
+    size_t played = c->tones.size();
+    for (;;) {
+        c->io.restart();
+        c->io.poll();
+        if (c->screens != shown) {
+            shown = c->screens;
+            show_screen(c->screen);
+        }
+        play_tones(*c, played);
+        while (!c->closed && console_backend->key_waiting()) send_key(*c);
+        if (c->closed && c->ended) break;
+        if (c->closed) {
+            show_state(LINK_RECONNECTING);
+            bool back = false;
+            for (int i = 0; i < RECONNECT_TRIES && !back; ++i) {
+                back = connect_to(c, address, token, &secret);
+                if (!back) console_backend->sleep_ms(1000);
+            }
+            if (!back) break;
+            shown = -1;
+            played = c->tones.size();
+            show_state(LINK_CONNECTED);
+            continue;
+        }
+        console_backend->wait_input(LOOP_MS, false);
+    }
+    show_state(LINK_CLOSED);
+    // The last screen stays until a key is pressed.
+    console_backend->next_key_byte();
+    console_backend->stop();
+    return 0;
+}

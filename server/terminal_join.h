@@ -1,0 +1,19 @@
+// keppu --join URL: a room drawn in this terminal by the game's own
+// terminal console (its renderer, its key decoder, its sound), keys and
+// mouse sent to the room. A URL without a room's token opens a new room
+// with the maps folder's start map and prints its link first.
+#pragma once
+
+#include <string>
+
+struct RoomAddress {
+    std::string host;
+    int port = 80;
+    std::string token_hex;  // empty: open a new room
+};
+
+// http://HOST[:PORT]/[#TOKEN] (also ws://); false for anything else.
+bool read_room_url(const std::string& url, RoomAddress& address);
+
+// The exit status.
+int join_from_terminal(const std::string& url);

@@ -1,0 +1,42 @@
+// The addresses keppu --join takes.
+#include "server/terminal_join.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct UrlCase {
+    const char* url;
+    bool taken;
+    const char* host;
+    int port;
+    const char* token;
+};
+
+TEST(RoomUrlTest, ReadsTheServerAndTheRoomOfALink) {
+    const UrlCase cases[] = {
+        {"http://127.0.0.1:8080/#00112233445566778899aabbccddeeff", true, "127.0.0.1", 8080,
+         "00112233445566778899aabbccddeeff"},
+        {"http://example.org/", true, "example.org", 80, ""},
+        {"ws://h:1/room", true, "h", 1, ""},
+        {"http://h:8080/#short", false, "", 0, ""},
+        {"http://h:8080/#00112233445566778899aabbccddeefg", false, "", 0, ""},
+        {"https://h/", false, "", 0, ""},
+        {"h:8080", false, "", 0, ""},
+        {"http://:8080/", false, "", 0, ""},
+        {"http://h:0/", false, "", 0, ""},
+        {"http://h:99999/", false, "", 0, ""},
+        {"http://h:8x/", false, "", 0, ""},
+        {"http://h:/", false, "", 0, ""},
+    };
+    for (const UrlCase& c : cases) {
+        RoomAddress a;
+        EXPECT_EQ(read_room_url(c.url, a), c.taken) << c.url;
+        if (!c.taken) continue;
+        EXPECT_EQ(a.host, c.host) << c.url;
+        EXPECT_EQ(a.port, c.port) << c.url;
+        EXPECT_EQ(a.token_hex, c.token) << c.url;
+    }
+}
+
+}  // namespace
