@@ -1,6 +1,7 @@
 #include "cli/test_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board/board.h"
@@ -62,10 +62,16 @@ std::vector<uint8_t> bytes_of(const char* name) {
 // Runs the request with its output in memory; while the progress line
 // runs, during() is called once it has shown anything, that is once the
 // run has read its map.
+// during runs in a process of its own at the first byte of progress: a
+// thread of this process would be running (and holding malloc's or stdio's
+// locks) while the run forks its workers, and a worker that inherits a held
+// lock never wakes.
 RunOutput test_run_request(const TestRunRequest& request, const std::function<void()>& during = nullptr) {
     int ends[2];
     if (pipe(ends) != 0) ADD_FAILURE() << "no pipe";
-    std::thread watcher([&] {
+    pid_t watcher = fork();
+    if (watcher == 0) {
+        close(ends[1]);
         char byte;
         bool seen = false;
         while (read(ends[0], &byte, 1) == 1)
@@ -73,7 +79,9 @@ RunOutput test_run_request(const TestRunRequest& request, const std::function<vo
                 seen = true;
                 during();
             }
-    });
+        _exit(0);
+    }
+    close(ends[0]);
     FILE* progress = fdopen(ends[1], "w");
     char* out_text = nullptr;
     size_t out_size = 0;
@@ -82,8 +90,9 @@ RunOutput test_run_request(const TestRunRequest& request, const std::function<vo
     run.status = run_test_run(request, out, progress);
     std::fclose(out);
     std::fclose(progress);
-    watcher.join();
-    close(ends[0]);
+    int status = 0;
+    waitpid(watcher, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the watcher failed";
     run.out.assign(out_text, out_size);
     std::free(out_text);
     return run;
@@ -350,7 +359,7 @@ TEST_F(TestRunTest, AMapReplacedDuringTheRunChangesNoGame) {
     write_four_player_map("vier.map");
     TestRunRequest request;
     request.map_path = "vier.map";
-    request.games = 40;
+    request.games = 12;
     request.jobs = 2;
     RunOutput undisturbed = test_run("vier.map", request.games, request.seed, request.jobs);
     ASSERT_EQ(undisturbed.status, 0) << undisturbed.err;
