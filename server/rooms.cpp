@@ -263,6 +263,12 @@ void close_all_rooms() {
     if (rooms.watch) rooms.watch->cancel();
 }
 
+void release_rooms() {
+    close_all_rooms();
+    rooms.watch.reset();
+    rooms.io = nullptr;
+}
+
 int room_count() { return static_cast<int>(rooms.rooms.size()); }
 
 std::shared_ptr<Room> open_room(const std::string& map_bytes) {

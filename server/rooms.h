@@ -57,6 +57,8 @@ struct Room {
 void setup_rooms(boost::asio::io_context& io, const RoomSettings& settings);
 // Ends every room (at the server's end).
 void close_all_rooms();
+// Lets go of the event loop's timers, before the loop itself goes.
+void release_rooms();
 int room_count();
 
 // A new room with the creator's start map (checked by the game's reader;

@@ -94,7 +94,7 @@ int serve(const ServeOptions& options) {
     std::printf("keppu: serving http://%s:%d/ (site %s)\n", local.address().to_string().c_str(), local.port(), site.c_str());
     std::fflush(stdout);
     io.run();
-    close_all_rooms();
+    release_rooms();
     rmdir(settings.folder.c_str());
     return 0;
 }

@@ -52,11 +52,17 @@ struct RoomServer {
         if (at != std::string::npos) port = std::stoi(line.substr(at + 10));
     }
 
+    // A server stopped by SIGTERM ends cleanly: status 0, and nothing the
+    // sanitizers of a sanitized build would say in its log.
     ~RoomServer() {
         if (pid > 0) {
             kill(pid, SIGTERM);
-            int status;
+            int status = 0;
             waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << log_text();
+            std::string text = log_text();
+            EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
+            EXPECT_EQ(text.find("runtime error"), std::string::npos) << text;
         }
         if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
     }
