@@ -23,7 +23,7 @@ cp "$top/web/index.html" "$site/"
   echo "'use strict';"
   echo "(() => {"
   cat "$build/cmake/catalogues.js"
-  for part in page_language screen_canvas key_codes speaker maps_panel page_texts offline touch_keys page; do
+  for part in page_language screen_canvas key_codes speaker maps_panel page_texts offline touch_keys room page; do
     cat "$top/web/$part.js"
   done
   echo "})();"

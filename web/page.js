@@ -3,7 +3,9 @@
 // when it has ended or failed. web/build.sh puts the files of the page's
 // script together in one: the catalogues, page_language.js,
 // screen_canvas.js, key_codes.js, speaker.js, maps_panel.js, page_texts.js,
-// offline.js, touch_keys.js and this one last.
+// offline.js, touch_keys.js, room.js and this one last. In a game room
+// (a room's link opened, or one created here) the page draws and plays
+// the room's game instead of its own.
 
 const params = new URLSearchParams(location.search);
 const PROGRAM = params.get('ohjelma') === 'keyecho' ? 'keyecho.js' : 'keppu.js';
@@ -14,8 +16,10 @@ const speaker = makeSpeaker();
 const mapsPanel = makeMapsPanel();
 const notice = document.getElementById('notice');
 const touchKeys = makeTouchKeys(pressKey, typeText, () => pressKey({ key: 'Backspace' }));
+const room = makeRoom(drawRoom, (hz, atMs) => speaker.tone(hz, atMs), warningBell);
+const roomToken = roomTokenOfLink(location.hash);
 
-let state = 'loading';
+let state = roomToken ? 'room' : 'loading';
 let faultText = '';
 let fromUnicode = null;  // character -> CP437 code
 let keyTable = null;     // the program's PC keys (key_codes.js)
@@ -30,7 +34,7 @@ const waiting = { wakeUp: null, timer: 0, input: false, deferred: false };
 
 function onKeyDown(e) {
   if (e.metaKey || e.isComposing || e.key === 'Dead' || e.key === 'Unidentified') return;
-  if (state !== 'running' && state !== 'loading') return;
+  if (state !== 'running' && state !== 'loading' && state !== 'room') return;
   const bytes = keyBytes(e, keyTable, fromUnicode);
   // Every key with a meaning for the game is the game's alone, and so are
   // the browser's own shortcuts with Ctrl or Alt while it has focus.
@@ -43,6 +47,7 @@ function onKeyDown(e) {
 // also lets the page sound.
 function giveBytes(bytes, timeStamp) {
   speaker.unlock();
+  if (state === 'room') return room.key(bytes);
   if (state !== 'running') return;
   keys.any = true;
   keys.queue.push(...bytes);
@@ -99,7 +104,8 @@ function wait(ms, input, wakeUp) {
 
 function wakeNow() {
   const wakeUp = waiting.wakeUp;
-  if (!wakeUp) return;
+  // The page's own game sleeps on while a room is played.
+  if (!wakeUp || state === 'room') return;
   // A map another tab has just stored is in the folder before the game
   // goes on: what it lists or asks about is what is stored.
   // One call back per wait: a second would wake the wait after it.
@@ -139,6 +145,21 @@ function present(heap, cells, rowStride, columns, cursorX, cursorY, cursorVisibl
     if (timing.keyToPresentMs.length > 1000) timing.keyToPresentMs.shift();
     if (timing.keyToFrameMs.length > 1000) timing.keyToFrameMs.shift();
   }
+}
+
+// The room's screen, on the same canvas as the page's own game's.
+function drawRoom(s) {
+  touchKeys.cursor(s.cursor.visible);
+  screen.present(s.cells, 0, 80, s.columns, s.cursor.x, s.cursor.y, s.cursor.visible, false);
+}
+
+// A new room with the game's current start map, this page its host.
+function createRoom() {
+  if (state !== 'running' || !Module.keppuMaps) return;
+  const map = Module.keppuMaps.read('logo1.map');
+  state = 'room';
+  createButton.hidden = true;
+  room.open(map);
 }
 
 function warningBell() {
@@ -235,7 +256,7 @@ const page = {
   wait,
   nowMs,
   timeOfDay,
-  tone: (hz, atMs) => speaker.tone(hz, atMs),
+  tone: (hz, atMs) => { if (state === 'running') speaker.tone(hz, atMs); },
   warningBell,
 };
 
@@ -247,6 +268,8 @@ translatePage();
 
 window.Module = {
   keppuPage: page,
+  // A room's page needs the program's tables, not its game.
+  noInitialRun: !!roomToken,
   arguments: PROGRAM === 'keppu.js' ? ['--language', pageLanguage] : [],
   preRun: [function () {
     addRunDependency('font');
@@ -255,7 +278,12 @@ window.Module = {
   onRuntimeInitialized() {
     buildCharacterTables();
     readTextMode();
-    state = 'running';
+    if (roomToken) {
+      createButton.hidden = true;
+      room.join(roomToken);
+    } else {
+      state = 'running';
+    }
     mapsPanel.refresh();
   },
   onMapsChanged() { mapsPanel.refresh(); },
@@ -277,10 +305,13 @@ window.keppu = {
   tones: () => speaker.log.slice(),
   audioState: () => speaker.state(),
   timing: () => JSON.parse(JSON.stringify(timing)),
+  room: () => room.snapshot(),
   maps: () => (Module.keppuMaps && Module.keppuMaps.ready ? Module.keppuMaps.names() : []),
 };
 
 window.addEventListener('keydown', onKeyDown, true);
+const createButton = document.getElementById('room-create');
+createButton.addEventListener('click', createRoom);
 canvas.addEventListener('pointerdown', onPointerDown);
 canvas.addEventListener('wheel', onWheel, { passive: false });
 // The screen's box changes with the window, a turn of the device and the

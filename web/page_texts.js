@@ -1,6 +1,22 @@
 // The page's own texts (the game's are the program's), in one table, in
 // the page's language; {name} and the like are filled in by pageText.
 const TEXTS = {
+  // A game room's bar under the screen.
+  roomConnecting: tr('Huone: yhdistetään…'),
+  roomConnected: tr('Huone: yhdistetty'),
+  roomReconnecting: tr('Huone: yhteys katkesi, yhdistetään uudelleen…'),
+  roomEnded: tr('Huoneen peli päättyi; huone on suljettu.'),
+  roomFault: tr('Huoneen peli kaatui; huone on suljettu.'),
+  roomRefused: tr('Huoneeseen ei päässyt: linkkiä ei tunneta, huone on suljettu tai täynnä.'),
+  roomParticipant: tr('Osallistuja {id}'),
+  roomYou: tr('(sinä)'),
+  roomHost: tr('(isäntä)'),
+  roomAway: tr('(poissa)'),
+  roomSeat: tr('pelaaja {seat}'),
+  roomWatching: tr('katsoja'),
+  roomSeatChoice: tr('Paikka'),
+  roomKeysFromSeat: tr('Näppäimet kuuluvat nyt pelaajalta {seat} (ja isännän Esc).'),
+  roomKeysFromHost: tr('Näppäimet kuuluvat nyt isännältä.'),
   // The notice over the screen when the game has ended or failed.
   startAgain: tr('Aloita alusta'),
   gameEnded: tr('Peli on lopetettu.'),
