@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -48,6 +49,7 @@ struct SoundCard {
     snd_pcm_t* pcm = nullptr;
     int rate = SOUND_RATE;
     int channels = 1;
+    int64_t buffer_frames = SOUND_RATE / 10;
 };
 
 SoundCard card;
@@ -82,6 +84,10 @@ bool configure(snd_pcm_t* pcm) {
     snd_pcm_hw_params_set_period_time_near(pcm, hw, &period_us, nullptr);
     if (snd_pcm_hw_params(pcm, hw) < 0) return false;
     card.rate = static_cast<int>(rate);
+    snd_pcm_uframes_t buffer_frames = 0;
+    card.buffer_frames = snd_pcm_hw_params_get_buffer_size(hw, &buffer_frames) >= 0 && buffer_frames > 0
+                             ? static_cast<int64_t>(buffer_frames)
+                             : card.rate / 10;
 
     snd_pcm_sw_params_t* sw;
     snd_pcm_sw_params_alloca(&sw);
@@ -137,6 +143,14 @@ struct Stream {
     SquareWave wave;
     std::deque<Request> timeline;
 };
+
+// A thread that woke later than the latency allows (a busy machine) plays
+// the whole stream that much later rather than cutting its beginning, so the
+// first tones keep their lengths too; never further ahead than the card holds.
+int64_t late_anchor(int64_t now_ns, int64_t first_at_ns) {
+    int64_t held_ns = card.buffer_frames * NS / card.rate;
+    return std::max(std::min(now_ns, first_at_ns + LATENCY_NS), now_ns + LATENCY_NS - held_ns);
+}
 
 int64_t sample_of(const Stream& s, int64_t at_ns) {
     return (at_ns + LATENCY_NS - s.anchor_ns) * card.rate / NS;
@@ -201,7 +215,11 @@ void run_thread() {
             s.quiet_from = -1;
             s.wave = SquareWave{};
             s.wave.rate = card.rate;
-            if (!s.timeline.empty()) start_delay_us = (now - s.timeline.front().at_ns) / 1000;
+            if (!s.timeline.empty()) {
+                int64_t asked = s.timeline.front().at_ns;
+                start_delay_us = (now - asked) / 1000;
+                s.anchor_ns = late_anchor(now, asked);
+            }
         }
         fill(s, (now - s.anchor_ns + LATENCY_NS) * card.rate / NS);
         if (wave_silent(s.wave) && s.timeline.empty()) {

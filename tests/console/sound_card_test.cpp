@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -144,13 +145,15 @@ TEST_F(SoundCardTest, TheMissPlayedThroughAlsaIsRecordedWithItsLengths) {
     EXPECT_NEAR(tones[1].hz, 100, 2);
     EXPECT_GE(tones[1].length_ms, second.shortest - half_period_ms(250) - 2 * sample_ms);
     EXPECT_LE(tones[1].length_ms, second.longest + half_period_ms(100) + 2 * sample_ms);
-    // The stream starts when the thread wakes for the tone; the tone comes
-    // the fixed latency later.
-    EXPECT_LT(sound_card_last_start_delay_us(), 30'000);
-    double latency = first_sound_ms(samples, rate) + sound_card_last_start_delay_us() / 1000.0;
-    EXPECT_NEAR(latency, SOUND_LATENCY_MS, 2.0);
-    std::printf("call to first sample: %.2f ms (thread woke after %.3f ms)\n", latency,
-                sound_card_last_start_delay_us() / 1000.0);
+    // The stream starts when the thread wakes for the tone, which the first
+    // call itself brings about, not the next one. The tone comes the fixed
+    // latency after its call, or at the wake when a busy machine woke the
+    // thread later than that.
+    double woke_ms = sound_card_last_start_delay_us() / 1000.0;
+    EXPECT_LT(woke_ms, ms_between(high.before, low.before));
+    double latency = first_sound_ms(samples, rate) + woke_ms;
+    EXPECT_NEAR(latency, std::max<double>(SOUND_LATENCY_MS, woke_ms), 2.0);
+    std::printf("call to first sample: %.2f ms (thread woke after %.3f ms)\n", latency, woke_ms);
     EXPECT_EQ(printed(), "");
 }
 
@@ -186,8 +189,10 @@ TEST_F(SoundCardTest, ASweepOfMillisecondStepsIsRecordedAsASweep) {
     size_t top = 0;
     for (size_t i = 0; i < f.size(); ++i)
         if (f[i] > f[top]) top = i;
+    // No window hears more than the highest tone asked; one that falls
+    // wholly within it (a caller held up there) hears just that.
     EXPECT_GT(f[top], 440);
-    EXPECT_LT(f[top], 500);
+    EXPECT_LE(f[top], 500);
     EXPECT_LT(f.front(), 320);
     EXPECT_LT(f.back(), 320);
     // Up to the peak it rises, after it it falls (allowing for the window's jitter).
@@ -210,17 +215,19 @@ TEST_F(SoundCardTest, StopEndsASoundAtOnce) {
     use_file_device();
     start_and_wait_for_the_device();
     ASSERT_TRUE(sound_card_available());
-    sound_card_tone(300);
+    CallTime tone = timed_tone(300);
     sleep_ms(100);
     auto before = Clock::now();
     sound_card_stop();
-    double took = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-    EXPECT_LT(took, 50);
+    auto after = Clock::now();
+    EXPECT_LT(ms_between(before, after), 50);
     std::vector<int16_t> samples;
     int rate = 0;
     ASSERT_TRUE(read_wav_file(wav.c_str(), samples, rate));
-    // Nothing was written past the moment of the stop and its latency.
-    EXPECT_LT(end_of_sound_ms(samples, rate), 100 + SOUND_LATENCY_MS + 10 + 10);
+    // Nothing was written past the moment of the stop and its latency: the
+    // stream's first sample is the tone's, and the stop came at most as long
+    // after the tone's call as the clock says, however long the sleep took.
+    EXPECT_LT(end_of_sound_ms(samples, rate), ms_between(tone.before, after) + SOUND_LATENCY_MS + 10);
 }
 
 }  // namespace
