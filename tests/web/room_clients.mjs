@@ -5,8 +5,10 @@
 // host's in the menus), every client shows the same screen cell by cell at
 // every stop, and that screen is keppu_headless's after the keys that were
 // heard, from the same map and time. The page that joined is closed and
-// opened again by the link, and gets its seat back; the host moves the
-// scripted participant from its seat to the watchers.
+// opened again by the link, and gets its seat back; then the network drops
+// every connection of the pages and the terminal at once, and each comes
+// back to its seat by itself; the host moves the scripted participant from
+// its seat to the watchers.
 //   node room_clients.mjs SITE KEPPU_HEADLESS  (keppu and room_script beside it)
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
@@ -15,6 +17,7 @@ import { dirname, join, resolve } from 'node:path';
 import { press } from './lib/keys.mjs';
 import { runPageTest } from './lib/page_test.mjs';
 import { roomServerStarter } from './lib/room_server.mjs';
+import { tcpProxy } from './lib/tcp_proxy.mjs';
 import { differences, fail } from './lib/session.mjs';
 
 const site = resolve(process.argv[2]);
@@ -94,6 +97,10 @@ const terminalRows = () => tmux('capture-pane', '-p', '-t', 'room').split('\n').
 const TMUX_KEYS = { Space: 'Space', Enter: 'Enter', Right: 'Right', Left: 'Left', Esc: 'Escape', 'Shift-F1': 'S-F1' };
 
 await runPageTest(site, [work], async (browser, server) => {
+  // The guest page and the terminal reach the server through a relay that
+  // can drop their connections; the host (whose leaving would pass the
+  // host's role on) and the scripted participant go straight to it.
+  const network = await tcpProxy(server.port);
   const host = await browser.newPage({ newWindow: true });
   await host.goto(server.url);
   await host.waitFor('keppu.state() === "running"', 'the host page\'s game');
@@ -105,12 +112,13 @@ await runPageTest(site, [work], async (browser, server) => {
   await host.eval('document.getElementById("room-create").click()');
   await host.waitFor('keppu.room().state === "connected" && keppu.room().link !== ""', 'the room opened');
   const link = await host.eval('keppu.room().link');
-  if (!/^http:\/\/127\.0\.0\.1:\d+\/#[0-9a-f]{32}$/.test(link)) fail('the room\'s link is ' + link);
+  if (!link.startsWith(server.url + '#') || !/#[0-9a-f]{32}$/.test(link)) fail('the room\'s link is ' + link);
   const token = link.slice(-32);
+  const relayedLink = network.url + '#' + token;
 
   const openGuest = async () => {
     const page = await browser.newPage({ newWindow: true });
-    await page.goto(link);
+    await page.goto(relayedLink);
     await page.waitFor('keppu.room().state === "connected"', 'a page joined by the link');
     return page;
   };
@@ -118,7 +126,7 @@ await runPageTest(site, [work], async (browser, server) => {
   const script = startScript();
   if ((await script.ask('connect ' + server.port)) !== 'ok' || (await script.ask('join ' + token)) !== 'ok')
     fail('the scripted participant did not join');
-  tmux('new-session', '-d', '-s', 'room', '-x', '40', '-y', '26', `${keppu} --join '${link}'`);
+  tmux('new-session', '-d', '-s', 'room', '-x', '40', '-y', '26', `${keppu} --join '${relayedLink}'`);
 
   const seatOf = async (page) => page.eval('(() => { const r = keppu.room(); return r.seats.find((s) => s.id === r.id).seat; })()');
   if ((await seatOf(host)) !== 1 || (await seatOf(guest)) !== 2) fail('the pages sit in seats ' + (await seatOf(host)) + ' and ' + (await seatOf(guest)));
@@ -172,6 +180,21 @@ await runPageTest(site, [work], async (browser, server) => {
       if ((await seatOf(guest)) !== 2) fail('the guest came back to seat ' + (await seatOf(guest)));
       await allShow(expected(heard), 'the guest back');
     }
+    if (i === 15) {
+      // The network drops the guest's and the terminal's connections; the
+      // host's seat list shows everyone present again only once the
+      // terminal is back too, and the keys after it change every screen.
+      const before = await Promise.all([host, guest].map((p) => p.eval('keppu.room().id')));
+      network.cut();
+      await guest.waitFor('keppu.room().state !== "connected"', 'the guest page seeing the drop');
+      await host.waitFor('keppu.room().seats.some((s) => !(s.flags & 2))', 'the host seeing the drop');
+      for (const page of [host, guest])
+        await page.waitFor('keppu.room().state === "connected" && keppu.room().seats.every((s) => s.flags & 2)', 'a page back after the drop');
+      const after = await Promise.all([host, guest].map((p) => p.eval('keppu.room().id')));
+      if (JSON.stringify(after) !== JSON.stringify(before)) fail(`after the drop the pages are ${after}, were ${before}`);
+      if ((await seatOf(host)) !== 1 || (await seatOf(guest)) !== 2) fail('after the drop the pages sit elsewhere');
+      await allShow(expected(heard), 'every client back after the drop');
+    }
   }
   // The host moves the scripted participant (seat 3) to the watchers.
   await host.eval(`(() => { const s = document.querySelector('#room-seats li[data-seat="3"] select');
@@ -180,5 +203,6 @@ await runPageTest(site, [work], async (browser, server) => {
   const title = tmux('display-message', '-p', '-t', 'room', '#{pane_title}');
   if (!/yhdistetty/.test(title)) fail('the terminal\'s title says ' + title);
   script.end();
-  console.log(`ok: ${STEPS.length} keys from four clients, ${heard.length} heard, every screen the headless one; a page rejoined its seat`);
+  network.close();
+  console.log(`ok: ${STEPS.length} keys from four clients, ${heard.length} heard, every screen the headless one; a page reopened and a page and a terminal dropped by the network came back to their seats`);
 }, roomServerStarter(keppu, TIME));
