@@ -7,7 +7,7 @@
 
 const ROOM = {
   KEY: 0x01, SCREEN: 0x10, TONE: 0x11, BELL: 0x12, JOIN: 0x20, CREATE: 0x21, SIT: 0x22, SEAT: 0x23,
-  WELCOME: 0x30, SEATS: 0x31, ENDED: 0x34,
+  LIST_MAPS: 0x24, GET_MAP: 0x25, WELCOME: 0x30, SEATS: 0x31, MAPS: 0x32, MAP: 0x33, ENDED: 0x34,
   TOKEN_BYTES: 16, MAX_SEATS: 4, MAX_MESSAGE: 8192, SEAT_HOST: 1, SEAT_PRESENT: 2,
   END_GAME: 1, END_FAULT: 2,
 };
@@ -27,6 +27,9 @@ function fromHex(text) {
   if (!/^[0-9a-fA-F]{32}$/.test(text || '')) return null;
   return Uint8Array.from(text.match(/../g), (h) => parseInt(h, 16));
 }
+
+// A map's file name as the game's folders have them.
+const ROOM_MAP_NAME = /^[A-Za-z0-9!#$%&'()\-@^_`{}~]{1,8}\.map$/i;
 
 // The room's token of a link: the page's address with it as the fragment.
 function roomTokenOfLink(hash) {
@@ -62,6 +65,8 @@ function makeRoom(draw, tone, bell) {
   const stateLine = document.getElementById('room-state');
   const linkField = document.getElementById('room-link');
   const seatList = document.getElementById('room-seats');
+  const mapsButton = document.getElementById('room-maps-button');
+  const mapList = document.getElementById('room-maps');
   const room = {
     state: 'none',  // connecting, connected, reconnecting, closed
     closedText: '',
@@ -182,6 +187,8 @@ function makeRoom(draw, tone, bell) {
     case ROOM.SEATS:
       if (p.length >= 1 && (p.length - 1) % 3 === 0) seats(p);
       break;
+    case ROOM.MAPS: showMaps(p); break;
+    case ROOM.MAP: downloadMap(p); break;
     case ROOM.ENDED:
       if (p.length === 1) close(pageText(p[0] === ROOM.END_FAULT ? 'roomFault' : 'roomEnded'));
       break;
@@ -210,6 +217,39 @@ function makeRoom(draw, tone, bell) {
     showSeats();
   }
 
+  // The host's view of the room's maps folder: a button a map, which
+  // downloads it.
+  function showMaps(p) {
+    const names = new TextDecoder('latin1').decode(p).split('\n').slice(0, -1).filter((n) => ROOM_MAP_NAME.test(n));
+    mapList.textContent = '';
+    if (!names.length) mapList.textContent = pageText('mapNoMaps');
+    for (const name of names) {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = name;
+      button.title = pageText('mapDownload', { name });
+      button.dataset.roomMap = name;
+      button.addEventListener('click', () => send(ROOM.GET_MAP, [...name].map((c) => c.charCodeAt(0))));
+      item.append(button);
+      mapList.append(item);
+    }
+  }
+
+  function downloadMap(p) {
+    if (p.length < 1 || p[0] + 1 > p.length) return;
+    const name = new TextDecoder('latin1').decode(p.subarray(1, 1 + p[0]));
+    if (!ROOM_MAP_NAME.test(name)) return;
+    const url = URL.createObjectURL(new Blob([p.subarray(1 + p[0])], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
   const isHost = () => room.seats.some((s) => s.id === room.id && (s.flags & ROOM.SEAT_HOST));
 
   // One line a participant: where they sit, a choice of seat for the host
@@ -217,6 +257,9 @@ function makeRoom(draw, tone, bell) {
   function showSeats() {
     seatList.textContent = '';
     const host = isHost();
+    // Only the host may ask for the maps: the server closes on anyone else.
+    mapsButton.hidden = !host;
+    if (!host) mapList.textContent = '';
     for (const s of room.seats.slice().sort((a, b) => (a.seat || 9) - (b.seat || 9) || a.id - b.id)) {
       const item = document.createElement('li');
       const marks = [s.id === room.id ? pageText('roomYou') : '', s.flags & ROOM.SEAT_HOST ? pageText('roomHost') : '',
@@ -263,6 +306,8 @@ function makeRoom(draw, tone, bell) {
     bar.dataset.state = state;
     document.title = 'Keppu – ' + text;
   }
+
+  mapsButton.addEventListener('click', () => { if (isHost()) send(ROOM.LIST_MAPS); });
 
   function begin() {
     bar.hidden = false;

@@ -8,10 +8,10 @@
 // opened again by the link, and gets its seat back; then the network drops
 // every connection of the pages and the terminal at once, and each comes
 // back to its seat by itself; the host moves the scripted participant from
-// its seat to the watchers.
+// its seat to the watchers, and downloads the room's start map.
 //   node room_clients.mjs SITE KEPPU_HEADLESS  (keppu and room_script beside it)
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { press } from './lib/keys.mjs';
@@ -200,6 +200,19 @@ await runPageTest(site, [work], async (browser, server) => {
   await host.eval(`(() => { const s = document.querySelector('#room-seats li[data-seat="3"] select');
     s.value = '0'; s.dispatchEvent(new Event('change')); })()`);
   await host.waitFor('keppu.room().seats.filter((s) => s.seat === 0).length === 1', 'the scripted participant watching');
+  // The host downloads the room's start map from the room's folder; the
+  // others are not offered the room's maps.
+  if (!(await guest.eval('document.getElementById("room-maps-button").hidden'))) fail('the guest is offered the room\'s maps');
+  const downloads = join(work, 'downloads');
+  await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await host.eval('document.getElementById("room-maps-button").click()');
+  await host.waitFor('document.querySelector("[data-room-map=\\"logo1.map\\"]")', 'the room\'s maps listed');
+  await host.eval('document.querySelector("[data-room-map=\\"logo1.map\\"]").click()');
+  const got = join(downloads, 'logo1.map');
+  for (let n = 0; !(existsSync(got) && readFileSync(got).equals(duelMap())); ++n) {
+    if (n > 400) fail('the room\'s logo1.map did not download as the host\'s start map');
+    await new Promise((r) => setTimeout(r, 25));
+  }
   const title = tmux('display-message', '-p', '-t', 'room', '#{pane_title}');
   if (!/yhdistetty/.test(title)) fail('the terminal\'s title says ' + title);
   script.end();
