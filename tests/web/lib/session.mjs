@@ -10,9 +10,9 @@ export function fail(message) {
 
 // The screen keppu_headless shows after the keys (names as keys.mjs knows
 // them), run in the folder cwd, each key 10 ms after the previous one was
-// read as a typist would give it.
-export function headlessScreen(binary, seed, keys, cwd) {
-  const words = ['--seed', String(seed), '--colours'];
+// read as a typist would give it; in Finnish unless language names another.
+export function headlessScreen(binary, seed, keys, cwd, language) {
+  const words = ['--seed', String(seed), ...(language ? ['--language', language] : []), '--colours'];
   for (const key of keys) words.push('wait:10', key);
   words.push('wait:10');
   const lines = execFileSync(binary, words, { cwd, encoding: 'utf8' }).split('\n');
