@@ -163,10 +163,6 @@ void swap_player_slots(int a, int b) {
         if (s.owner == a) s.owner = static_cast<int16_t>(b);
         else if (s.owner == b) s.owner = static_cast<int16_t>(a);
     });
-    // The player to move keeps the turn under the new number, and with it
-    // any base taken in it.
-    if (game.current_player == a) game.current_player = static_cast<int16_t>(b);
-    else if (game.current_player == b) game.current_player = static_cast<int16_t>(a);
 }
 
 void reset_game_state() {

@@ -13,9 +13,10 @@ inline constexpr int BOARD_SQUARES = 840;
 inline constexpr int MAX_PLAYERS = 4;
 inline constexpr int MAX_CROSSES = 6;
 
-// The largest round and the range of square counts that the status panel's
-// fields show without running into their neighbours.
-inline constexpr int ROUND_NUMBER_MAX = 9999;
+// The largest round the round's 16 bits hold (its field shows five digits)
+// and the range of square counts that the status panel's fields show
+// without running into their neighbours.
+inline constexpr int ROUND_NUMBER_MAX = 32767;
 inline constexpr int SQUARE_COUNT_MIN = -999;
 inline constexpr int SQUARE_COUNT_MAX = 9999;
 
@@ -155,7 +156,8 @@ void count_square_won(int from, int to);
 
 void remove_player_slot(int p);
 // Exchanges two slots: their records, alliances, squares and computer's
-// values, and the turn when one of them is to move.
+// values. The turn stays with its slot number: slot order decides who
+// moves, whoever now sits in the slot.
 void swap_player_slots(int a, int b);
 void reset_game_state();
 

@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -253,7 +254,15 @@ void sound_card_start() {
     card.quit = false;
     card.queue.clear();
     device_state = UNDECIDED;
+    // Signals sent to the program reach the game's own thread, where the
+    // handlers expect them: a handler run here would let the game go on
+    // meanwhile (a save making its file after the handler looked).
+    sigset_t outside, old;
+    sigemptyset(&outside);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&outside, sig);
+    pthread_sigmask(SIG_BLOCK, &outside, &old);
     card.thread = new std::thread(run_thread);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     static bool stop_at_exit = false;
     if (!stop_at_exit) {
         std::atexit(sound_card_stop);

@@ -24,6 +24,7 @@
 #include "console/terminfo.h"
 #include "tui/console.h"
 #include "tui/keyboard.h"
+#include "tui/temporary_file.h"
 
 namespace {
 
@@ -150,6 +151,8 @@ void raise_as_default(int sig) {
 
 void on_fatal_signal(int sig) {
     int saved_errno = errno;
+    // A save cut short leaves no file of its own behind.
+    remove_noted_temporary_file();
     leave_terminal();
     raise_as_default(sig);
     errno = saved_errno;

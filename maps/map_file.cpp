@@ -4,16 +4,20 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "maps/map_check.h"
 #include "tui/cp437.h"
 #include "tui/messages.h"
+#include "tui/temporary_file.h"
 #include "tui/translation.h"
 
 namespace {
@@ -180,33 +184,6 @@ bool read_player(Tokens& t, int player_count, MapPlayer& p) {
     return true;
 }
 
-// One square's half of a packed byte: conquered flag in bit 3, owner below.
-bool square_is_sound(int half, int player_count) {
-    int owner = half & 7;
-    int conquered = half & 8;
-    return owner <= player_count && !(owner == 0 && conquered);
-}
-
-// The square (x, y)'s half of its packed grid byte.
-int grid_half(const MapImage& map, int x, int y) {
-    int packed = map.grid[y - BOARD_MIN_Y][(x - BOARD_MIN_X) / 2];
-    return (x - BOARD_MIN_X) % 2 == 0 ? packed >> 4 : packed & 15;
-}
-
-// Every base stands on land of its own player or of the player to move, who
-// may have taken it in the turn the file was saved in; no two bases share a
-// square.
-bool bases_are_sound(const MapImage& map) {
-    for (int i = 1; i <= map.player_count; ++i) {
-        const MapPlayer& p = map.players[i];
-        int owner = grid_half(map, p.base_x, p.base_y) & 7;
-        if (owner != i && owner != map.current_player) return false;
-        for (int j = 1; j < i; ++j)
-            if (map.players[j].base_x == p.base_x && map.players[j].base_y == p.base_y) return false;
-    }
-    return true;
-}
-
 void append_number(std::string& out, int v) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d ", v);
@@ -281,20 +258,69 @@ bool write_beside(const std::string& target, const std::string& temporary, int f
     return ok && std::rename(temporary.c_str(), target.c_str()) == 0;
 }
 
+// Six characters that no two saves of one moment share, from a sequence of
+// its own: the game's random numbers stay the game's.
+std::string unique_suffix() {
+    static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t state = 0;
+    if (state == 0) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        state = (static_cast<uint64_t>(now.tv_sec) * 1000000007u) ^ static_cast<uint64_t>(now.tv_nsec) ^
+                (static_cast<uint64_t>(getpid()) << 32);
+    }
+    // splitmix64
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    std::string out(6, 'x');
+    for (char& c : out) {
+        c = LETTERS[z % 62];
+        z /= 62;
+    }
+    return out;
+}
+
+// A new file .NAME.XXXXXX beside target, noted before it is made, so that
+// a signal at any moment after finds it; -1 when none can be made.
+int create_temporary(const std::string& target, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = directory_of(target) + "/." + base_name_of(target) + "." + unique_suffix();
+        note_temporary_file(temporary.c_str());
+        int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+        forget_temporary_file();
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
 int replace_file(const std::string& target, const std::string& bytes) {
-    std::string temporary = directory_of(target) + "/." + base_name_of(target) + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
+    std::string temporary;
+    int fd = create_temporary(target, temporary);
     if (fd < 0) {
         show_file_error();
         return 0;
     }
-    if (!write_beside(target, temporary, fd, bytes)) {
-        // Gone before the user reads the message, not after.
-        unlink(temporary.c_str());
+    bool ok = write_beside(target, temporary, fd, bytes);
+    // Gone before the user reads a message, not after.
+    if (!ok) unlink(temporary.c_str());
+    forget_temporary_file();
+    if (!ok) {
         show_file_error();
         return 0;
     }
     return 1;
+}
+
+// A file that this user may not write is not replaced either, though the
+// folder would let a new file take its place.
+int may_write(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return 1;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -335,10 +361,6 @@ int parse_map_file(const uint8_t* bytes, size_t size, MapImage& map) {
         !header.number(0, MAX_PLAYERS, map.round_starter))
         return 0;
     int n = map.player_count;
-    // Whose turn it is must be a slot that can move, or at least a slot.
-    if (n > 0 ? map.current_player < 1 || map.current_player > n
-              : map.current_player < 0 || map.current_player > MAX_PLAYERS)
-        return 0;
 
     p = line_end + 1;
     line_end = find_line_end(p, end);
@@ -350,12 +372,13 @@ int parse_map_file(const uint8_t* bytes, size_t size, MapImage& map) {
     p = line_end + 1;
     if (end - p < MAP_GRID_BYTES) return 0;
     for (int row = 0; row < GRID_ROWS; ++row)
-        for (int col = 0; col < MAP_GRID_ROW_BYTES; ++col) {
-            int packed = packed_form(*p++);
-            if (!square_is_sound(packed >> 4, n) || !square_is_sound(packed & 15, n)) return 0;
-            map.grid[row][col] = static_cast<uint8_t>(packed);
-        }
-    return bases_are_sound(map) ? 1 : 0;
+        for (int col = 0; col < MAP_GRID_ROW_BYTES; ++col) map.grid[row][col] = static_cast<uint8_t>(packed_form(*p++));
+    return map_image_is_sound(map);
+}
+
+int map_grid_half(const MapImage& map, int x, int y) {
+    int packed = map.grid[y - BOARD_MIN_Y][(x - BOARD_MIN_X) / 2];
+    return (x - BOARD_MIN_X) % 2 == 0 ? packed >> 4 : packed & 15;
 }
 
 void apply_map(const MapImage& map) {
@@ -383,7 +406,7 @@ void apply_map(const MapImage& map) {
     game.conquest_this_round = 0;
     for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
         for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
-            int half = grid_half(map, x, y);
+            int half = map_grid_half(map, x, y);
             set_owner(x, y, half & 7);
             if (half & 8) set_conquered(x, y);
             else clear_conquered(x, y);
@@ -457,11 +480,8 @@ int save_map(const char* file_name) {
     }
     // An existing file of the name in another letter case is the one replaced.
     std::string target;
-    if (lookup(file_name, target, 0)) {
-        if (!confirm_overwrite(file_name)) return 0;
-    } else {
-        target = file_name;
-    }
+    int exists = lookup(file_name, target, 0);
+    if (!exists) target = file_name;
     // A link stays a link: the file it names is replaced.
     struct stat info;
     if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -471,5 +491,10 @@ int save_map(const char* file_name) {
             std::free(real);
         }
     }
+    if (!may_write(target)) {
+        show_file_error();
+        return 0;
+    }
+    if (exists && !confirm_overwrite(file_name)) return 0;
     return replace_file(target, map_file_bytes());
 }

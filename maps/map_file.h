@@ -58,8 +58,12 @@ struct MapImage {
 };
 
 // The bytes of a file as they lie on disk. 1 when they hold a whole map
-// within the limits of the game, 0 otherwise.
+// within the limits of the game that map_image_is_sound accepts, 0
+// otherwise.
 int parse_map_file(const uint8_t* bytes, size_t size, MapImage& map);
+// The square (x, y)'s half of its packed grid byte: conquered in bit 3,
+// the owner below.
+int map_grid_half(const MapImage& map, int x, int y);
 // Puts a parsed map into the board, the slots and the game state.
 void apply_map(const MapImage& map);
 // The bytes save_map writes for the game as it stands.

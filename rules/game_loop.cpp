@@ -23,6 +23,7 @@
 namespace {
 
 int round_limit = 0;
+uint32_t turn_count = 0;
 
 void warn() {
     play_effect(EFFECT_SIREN);
@@ -151,9 +152,16 @@ int (*next_test_game_hook)() = nullptr;
 
 void set_round_limit(int round) { round_limit = round; }
 
-void reset_game_loop() { round_limit = 0; }
+void reset_game_loop() {
+    round_limit = 0;
+    turn_count = 0;
+    forget_computer_plan();
+}
+
+uint32_t turns_ended() { return turn_count; }
 
 int run_game_loop() {
+    forget_computer_plan();
     int control = play_game();
     heed_keys_from(0);
     reset_escape_watch();
@@ -161,6 +169,7 @@ int run_game_loop() {
 }
 
 void end_turn() {
+    ++turn_count;
     game.tries_left = 6;
     remove_all_crosses();
     // A player whose base the mover holds surrenders; slots renumber, so

@@ -1,6 +1,8 @@
 // The game loop: the board cursor, the move bar and the turn order.
 #pragma once
 
+#include <cstdint>
+
 // Runs until the player leaves or the game has ended; returns CONTROL_MENU.
 int run_game_loop();
 
@@ -14,6 +16,9 @@ extern int (*next_test_game_hook)();
 // 0, the start value, sets no limit.
 void set_round_limit(int round);
 void reset_game_loop();
+
+// How many turns have ended since the program started; it only grows.
+uint32_t turns_ended();
 
 // Ends the current player's turn: surrenders, the game-end test, the
 // pocket step, then a round change or the next player.

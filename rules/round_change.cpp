@@ -90,7 +90,7 @@ void change_round() {
     wrap_step(game.round_starter, 1, game.player_count);
     game.current_player = game.round_starter;
     game.conquest_this_round = 0;
-    // The round field shows four digits; a game that long stays at the last.
+    // A game that long stays at the last round its 16 bits hold, never wrapping.
     if (game.round_number < ROUND_NUMBER_MAX) ++game.round_number;
     decay_ai_values();
 }

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "board/board.h"
 #include "maps/editor.h"
 #include "maps/map_file.h"
 #include "maps/map_generator.h"
+#include "maps/save_leftovers.h"
 #include "rules/game_loop.h"
 #include "screens/board_display.h"
 #include "shell/main_menu.h"
@@ -47,6 +49,8 @@ int start_map_can_be_opened() {
 
 void start_up() {
     install_test_mode();
+    // Saves that a kill cut short left their files beside the maps.
+    remove_save_leftovers(std::time(nullptr));
     set_text_mode(MODE_40);
     seed_random(static_cast<uint32_t>(time_of_day()));
     set_cursor_visible(0);

@@ -196,7 +196,7 @@ TEST_F(BoardTest, SwappingSlotsExchangesEverythingAndTheirSquares) {
     set_ai_value(10, 10, 2, 9);
     game.current_player = 2;
     swap_player_slots(2, 4);
-    EXPECT_EQ(game.current_player, 4) << "the turn goes with the player";
+    EXPECT_EQ(game.current_player, 2) << "the turn stays with its slot";
     EXPECT_STREQ(player[2].name, "Nelja");
     EXPECT_STREQ(player[4].name, "Kaksi");
     EXPECT_EQ(player[2].player_type, 6);

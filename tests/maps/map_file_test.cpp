@@ -1,10 +1,13 @@
 #include "maps/map_file.h"
 
 #include <dirent.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "tests/support/game_snapshot.h"
+#include "tests/support/leave_computers.h"
 #include "tests/support/scratch_folder.h"
 #include "tui/cp437.h"
 #include "tui/random.h"
@@ -326,7 +330,7 @@ TEST_F(MapFileTest, ADamagedFileIsRefusedAndTheGameStaysAsItWas) {
         {"seven tries", "2 1 1 6 1 ", "2 1 1 7 1 "},
         {"round starter beyond the slots", "2 1 1 6 1 ", "2 1 1 6 5 "},
         {"round number too large", "2 1 1 6 1 ", "2 1 99999 6 1 "},
-        {"round number wider than its field", "2 1 1 6 1 ", "2 1 10000 6 1 "},
+        {"a round beyond what 16 bits hold", "2 1 1 6 1 ", "2 1 32768 6 1 "},
         {"round 0", "2 1 1 6 1 ", "2 1 0 6 1 "},
         {"a negative round", "2 1 1 6 1 ", "2 1 -3 6 1 "},
         {"a header token that is no number", "2 1 1 6 1 ", "2 1 x 6 1 "},
@@ -343,9 +347,9 @@ TEST_F(MapFileTest, ADamagedFileIsRefusedAndTheGameStaysAsItWas) {
         {"a square count wider than its field", "\" 0 4 12 0 ", "\" 0 4 12 10000 "},
         {"a square count below its field", "\" 0 4 12 0 ", "\" 0 4 12 -1000 "},
         {"a base on water", "0 11 14", "0 10 14"},
-        {"a base on land of a player neither its own nor to move", "0 30 14", "0 12 14", "2 1 1 6 1 ",
-         "2 2 1 6 1 "},
-        {"two bases on one square", "0 30 14", "0 11 14"},
+        {"an alliance of one side only", "11 14 1 0", "11 14 1 1"},
+        {"an alliance of the other side only", "30 14 0 1", "30 14 1 1"},
+        {"a slot that is not its own ally", "11 14 1 0", "11 14 0 0"},
         {"a record cut short", "30 14 0 1 \r\n", "30 14 0 \r\n"},
         // (11, 14) and (12, 14) are the only pair packed as 0x19.
         {"owner 5 in the grid", "\x19", "\x59"},
@@ -377,23 +381,45 @@ TEST_F(MapFileTest, ADamagedFileIsRefusedAndTheGameStaysAsItWas) {
     }
 }
 
-TEST_F(MapFileTest, WhatAGameCanLeaveBehindLoads) {
+// A message at the end of a game waits for a key: it gets one.
+void close_the_message() { headless::key(27); }
+
+TEST_F(MapFileTest, WhatAGameCanLeaveBehindLoadsSavesBackByteForByteAndPlays) {
     fresh_two_players();
+    player[1].player_type = 3;  // computers, so that a turn plays itself
+    player[2].player_type = 5;
     square(12, 14, 1, 1);
     std::string good = map_file_bytes();
     const Damage cases[] = {
         {"the mover has taken a base in the turn saved", "0 30 14", "0 12 14"},
-        {"the longest round its field shows", "2 1 1 6 1 ", "2 1 9999 6 1 "},
-        {"the widest square counts", "\" 0 4 12 0 ", "\" 0 4 12 -999 ", "\" 0 1 9 0 ", "\" 0 1 9 9999 "},
+        {"a base held by a player other than the one to move", "0 30 14", "0 12 14", "2 1 1 6 1 ", "2 2 1 6 1 "},
+        {"two bases on one square", "0 30 14", "0 11 14"},
+        {"the longest round of four digits", "2 1 1 6 1 ", "2 1 9999 6 1 "},
+        {"a round of five digits", "2 1 1 6 1 ", "2 1 10000 6 1 "},
+        {"the last round that 16 bits hold", "2 1 1 6 1 ", "2 1 32767 6 1 "},
+        {"the widest square counts", "\" 3 4 12 0 ", "\" 3 4 12 -999 ", "\" 5 1 9 0 ", "\" 5 1 9 9999 "},
+        {"allies on both sides", "11 14 1 0", "11 14 1 1", "30 14 0 1", "30 14 1 1"},
     };
     for (const Damage& c : cases) {
-        write_file("fine.map", damaged(good, c));
+        std::string bytes = damaged(good, c);
+        write_file("fine.map", bytes);
         reset_program_state();
+        headless::start();
+        toolkit_settings.sound_on = 0;
         EXPECT_EQ(load_map("fine.map"), 1) << c.what;
         EXPECT_TRUE(headless::script_empty()) << c.what;
+        ASSERT_EQ(std::remove("fine.map"), 0);
+        ASSERT_EQ(save_map("fine.map"), 1) << c.what;
+        EXPECT_EQ(read_file("fine.map"), bytes) << c.what;
+
+        uint32_t turn_at_load = turns_ended();
+        turns_leave_at = turn_at_load + 1;
+        headless::on_exhausted(close_the_message);
+        headless::probe(leave_once_enough_turns_ended);
+        run_game_loop();
+        headless::on_exhausted(nullptr);
+        EXPECT_GT(turns_ended(), turn_at_load) << c.what;
     }
-    EXPECT_EQ(player[1].square_count, -999);
-    EXPECT_EQ(player[2].square_count, 9999);
 }
 
 TEST_F(MapFileTest, AMissingFileOrADirectoryIsNotOpened) {
@@ -449,6 +475,103 @@ TEST_F(MapFileTest, ANewFileIsWrittenWithoutAQuestionAndKeepsTheModeOfTheOldOne)
     struct stat info;
     ASSERT_EQ(stat("new.map", &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// What a save by an ordinary user does with files it may and may not
+// write; "" when all went as it should, else what did not.
+std::string save_as_an_ordinary_user() {
+    std::string faults;
+    auto expect = [&faults](bool ok, const char* what) {
+        if (!ok) faults += std::string(what) + "; ";
+    };
+    expect(access("locked.map", W_OK) != 0, "the locked file is writable for this user");
+    struct {
+        const char* name;  // saved over
+        const char* keys;  // what the screen is answered with
+        int saved;
+    } cases[] = {
+        {"locked.map", "\r", 0},  // the error, before any question
+        {"LOCKED.MAP", "\r", 0},  // in another letter case
+        {"link.map", "\r", 0},    // through a link to it
+        {"open.map", "k", 1},      // a file of the user's own that it may write
+    };
+    for (const auto& c : cases) {
+        bool error_shown = false, asked = false;
+        headless::probe([&] {
+            error_shown = headless::screen_text().find(FILE_ERROR) != std::string::npos;
+            asked = headless::screen_text().find("(k/e)") != std::string::npos;
+        });
+        headless::type(c.keys);
+        int result = save_map(c.name);
+        expect(result == c.saved, c.name);
+        expect(headless::script_empty(), "a key was left unread");
+        if (!c.saved) {
+            expect(error_shown, "no file error");
+            expect(!asked, "a question before the refusal");
+        }
+    }
+    expect(read_file("locked.map") == "the old map", "the locked file changed");
+    expect(read_file("open.map") == map_file_bytes(), "the open file was not saved");
+    DIR* d = opendir(".");
+    int entries = 0;
+    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+    closedir(d);
+    expect(entries == 3, "a file was left beside the maps");
+    return faults;
+}
+
+// Root may write any file, and so may its saves: the test saves as the
+// user nobody in a child when it runs as root.
+TEST_F(MapFileTest, AFileTheUserMayNotWriteIsRefusedAndStaysAsItWas) {
+    fresh_two_players();
+    ASSERT_EQ(mkdir("user", 0755), 0);
+    ASSERT_EQ(chdir("user"), 0);
+    write_file("locked.map", "the old map");
+    write_file("open.map", "another map");
+    ASSERT_EQ(symlink("locked.map", "link.map"), 0);
+    ASSERT_EQ(chmod("locked.map", 0444), 0);
+    if (geteuid() != 0) {
+        EXPECT_EQ(save_as_an_ordinary_user(), "");
+        return;
+    }
+    passwd* nobody = getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "running as root and there is no user nobody to save as";
+    for (const char* name : {".", "locked.map", "open.map"})
+        ASSERT_EQ(lchown(name, nobody->pw_uid, nobody->pw_gid), 0) << name;
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(pipe_ends[0]);
+        std::string faults = "could not become nobody";
+        if (setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0 &&
+            geteuid() == nobody->pw_uid)
+            faults = save_as_an_ordinary_user();
+        ssize_t ignored = write(pipe_ends[1], faults.data(), faults.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipe_ends[1]);
+    std::string faults;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) faults.append(buffer, static_cast<size_t>(n));
+    close(pipe_ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(faults, "");
+    EXPECT_EQ(read_file("locked.map"), "the old map");
+}
+
+TEST_F(MapFileTest, TheSavedMapIsANewFileSoAHardLinkKeepsTheOldContents) {
+    write_file("old.map", "the old map");
+    ASSERT_EQ(link("old.map", "hard.map"), 0);
+    fresh_two_players();
+    headless::key('k');
+    ASSERT_EQ(save_map("old.map"), 1);
+    EXPECT_EQ(read_file("old.map"), map_file_bytes());
+    EXPECT_EQ(read_file("hard.map"), "the old map");
 }
 
 TEST_F(MapFileTest, ANameOfOnlyTheExtensionIsRefused) {

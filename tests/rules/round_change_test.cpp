@@ -209,8 +209,17 @@ TEST_F(RoundTest, TheRoundStartersTakeTurnsWhoeverMovedLast) {
     }
 }
 
-TEST_F(RoundTest, TheRoundCounterStopsAtTheLastRoundItsFieldShows) {
-    for (int before : {9998, 9999}) {
+TEST_F(RoundTest, TheRoundCounterStopsAtTheLastRoundItsSixteenBitsHoldNeverWrapping) {
+    struct Case {
+        int before, after;
+        const char* shown;
+    } cases[] = {
+        {9999, 10000, "  Kierros: 10000Kerrat: "},
+        {32766, 32767, "  Kierros: 32767Kerrat: "},
+        {32767, 32767, "  Kierros: 32767Kerrat: "},
+    };
+    for (const Case& c : cases) {
+        int before = c.before;
         reset_program_state();
         headless::start();
         players({{5, 5}, {10, 5}});
@@ -218,9 +227,9 @@ TEST_F(RoundTest, TheRoundCounterStopsAtTheLastRoundItsFieldShows) {
         game.round_number = static_cast<int16_t>(before);
         expect_message("Kierros vaihtuu", 2000);
         change_round();
-        EXPECT_EQ(game.round_number, 9999) << before;
+        EXPECT_EQ(game.round_number, c.after) << before;
         draw_status_panel();
-        EXPECT_EQ(headless::row_text(1, 1, 24), "  Kierros: 9999 Kerrat: ") << before;
+        EXPECT_EQ(headless::row_text(1, 1, 24), c.shown) << before;
     }
 }
 

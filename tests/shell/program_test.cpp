@@ -1,9 +1,13 @@
 #include "shell/program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "board/board.h"
@@ -69,6 +73,41 @@ TEST_F(ProgramTest, WithoutAStartMapTheProgramGrowsARandomMapForFourDefaultPlaye
     }
     EXPECT_GT(land_squares(), 4);  // land grew from the bases
     EXPECT_EQ(text_mode(), MODE_80);  // leaving gives back the 80-column mode
+}
+
+TEST_F(ProgramTest, AStartRemovesTheFilesOfSavesCutShortOnceTheyAreAMinuteOld) {
+    struct Entry {
+        const char* name;
+        int age_seconds;
+        char kind;  // 'f' a file, 'd' a folder, 'l' a link to the file "target"
+        bool stays;
+    } entries[] = {
+        {".a.map.Ab12Cd", 120, 'f', false},
+        {".LOGO1.MAP.zz9ZZZ", 61 + 5, 'f', false},
+        {".b.map.young1", 10, 'f', true},         // a save that may still be under way
+        {".c.map.abc", 120, 'f', true},           // no name a save writes
+        {".notes.txt.abcdef", 120, 'f', true},
+        {"d.map.abcdef", 120, 'f', true},
+        {".e.map.a-b_cd", 120, 'f', true},
+        {".f.map.dir123", 120, 'd', true},
+        {".g.map.link12", 120, 'l', true},
+        {"target", 120, 'f', true},
+    };
+    for (const Entry& e : entries) {
+        int made = e.kind == 'd' ? mkdir(e.name, 0755) : e.kind == 'l' ? symlink("target", e.name) : 0;
+        if (e.kind == 'f') write_file(e.name, "x");
+        ASSERT_EQ(made, 0) << e.name;
+        timespec times[2] = {{std::time(nullptr) - e.age_seconds, 0}, {std::time(nullptr) - e.age_seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, e.name, times, AT_SYMLINK_NOFOLLOW), 0) << e.name;
+    }
+    std::string seen[4];
+    dismiss_information(seen);
+    quit_from_menu();
+    program_main();
+    for (const Entry& e : entries) {
+        struct stat info;
+        EXPECT_EQ(lstat(e.name, &info) == 0, e.stays) << e.name;
+    }
 }
 
 TEST_F(ProgramTest, AReadableStartMapReplacesTheDefaults) {

@@ -97,22 +97,23 @@ TEST_F(PlayersTest, MarkingTwoSlotsExchangesThemWithTheirSquares) {
     EXPECT_EQ(allied[1][4], 0);
 }
 
-TEST_F(PlayersTest, ThePlayerToMoveKeepsTheTurnThroughAnExchange) {
+TEST_F(PlayersTest, TheTurnStaysWithItsSlotThroughAnExchange) {
     struct Case {
-        int current, first, second, after;
-    } cases[] = {{2, 2, 4, 4}, {4, 2, 4, 2}, {1, 2, 4, 1}, {3, 4, 1, 3}};
+        int current, first, second;
+    } cases[] = {{2, 2, 4}, {4, 2, 4}, {1, 2, 4}, {3, 4, 1}};
     for (const Case& c : cases) {
         SetUp();
         game.current_player = static_cast<int16_t>(c.current);
-        std::string name = player[c.current].name;
+        int moved_in = c.current == c.first ? c.second : c.current == c.second ? c.first : c.current;
+        std::string name = player[moved_in].name;
         press(go_to(1, c.first));
         headless::key(KEY_ENTER);
         int step = c.second > c.first ? DOWN : UP;
         for (int r = c.first; r != c.second; r += c.second > c.first ? 1 : -1) headless::key(step);
         headless::keys({KEY_ENTER, KEY_ESC});
         edit_players();
-        EXPECT_EQ(game.current_player, c.after) << c.first << " with " << c.second;
-        EXPECT_EQ(player[game.current_player].name, name);
+        EXPECT_EQ(game.current_player, c.current) << c.first << " with " << c.second;
+        EXPECT_EQ(player[game.current_player].name, name) << "whoever now sits in the slot moves";
         EXPECT_TRUE(headless::script_empty());
     }
 }
