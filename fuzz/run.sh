@@ -14,16 +14,33 @@ mkdir -p "$build/crashes"
 cd "$build"
 
 # Target | share of the time in quarters | its seeds and dictionary in fuzz/
-TARGETS=("map_file|2|corpus|map.dict" "key_decoder|1||keys.dict" "text_decoder|1||")
+# | the longest input: map files up to one byte past the reader's limit
+TARGETS=("map_file|2|corpus|map.dict|1048577" "key_decoder|1||keys.dict|4096" "text_decoder|1|||4096")
+
+# Two seeds at the map reader's limit of a mebibyte: stray returns before
+# the grid, so that the grid's last byte is the limit's last, or one past.
+limit_seeds() {
+  local seed="$root/fuzz/corpus/two_players.map" work=$1
+  local head grid extra
+  head=$(head -n 2 "$seed" | wc -c)
+  grid=$(($(wc -c <"$seed") - head - 2))
+  for extra in 0 1; do
+    [[ -e $work/limit_$extra ]] && continue
+    { head -c "$head" "$seed"
+      head -c $(((1 << 20) - head - grid + extra)) /dev/zero | tr '\0' '\r'
+      tail -c +$((head + 1)) "$seed" | head -c "$grid"; } >"$work/limit_$extra"
+  done
+}
 summary=()
 failed=0
 for row in "${TARGETS[@]}"; do
-  IFS='|' read -r name quarters seeds dict <<<"$row"
+  IFS='|' read -r name quarters seeds dict max_len <<<"$row"
   time=$((seconds * quarters / 4))
   ((time > 0)) || time=1
   work="$build/corpus/$name"
   mkdir -p "$work"
-  args=(-max_total_time="$time" -max_len=4096 -timeout=10 -artifact_prefix="$build/crashes/$name-")
+  [[ $name == map_file ]] && limit_seeds "$work"
+  args=(-max_total_time="$time" -max_len="$max_len" -timeout=10 -artifact_prefix="$build/crashes/$name-")
   [[ -n $dict ]] && args+=(-dict="$root/fuzz/$dict")
   dirs=("$work")
   [[ -n $seeds ]] && dirs+=("$root/fuzz/$seeds")
