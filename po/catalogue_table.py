@@ -193,7 +193,8 @@ def compile_catalogue(path, index):
                  f'{cpp_string(cp437(name, path, "suomi"))}, plural_form_{index}, MESSAGES_{index}, {len(rows)}}};')
     page = {}
     for m in messages:
-        if m['id'] and not m['fuzzy'] and 'plural' not in m and m['forms'].get(0):
+        on_page = any(p.split(':')[0].endswith(('.js', '.html')) for p in m.get('places', []))
+        if on_page and m['id'] and not m['fuzzy'] and 'plural' not in m and m['forms'].get(0):
             page[(m['context'] + '\x04' if m['context'] else '') + m['id']] = m['forms'][0]
     return '\n'.join(lines), language, name, page
 

@@ -16,8 +16,8 @@ common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --sort-by-file --package-n
 xgettext "${common[@]}" -L C++ --keyword=tr --keyword=trc:1c,2 --keyword=trn:1,2 --keyword=N_ --keyword=NC_:1c,2 \
   --files-from="${1}.files" -o "${1}.cpp.pot"
 ls web/*.js | LC_ALL=C sort >"${1}.files"
-xgettext "${common[@]}" -L JavaScript --keyword=tr --keyword=N_ --files-from="${1}.files" -o "${1}.js.pot" \
-  2>/dev/null || true
+# Joined to the same template, so that a text of both has both places.
+xgettext "${common[@]}" -L JavaScript --keyword=tr --keyword=N_ --files-from="${1}.files" -j -o "${1}.cpp.pot"
 # The page's fixed texts: the elements of web/index.html marked data-tr.
 python3 - web/index.html >"${1}.html.pot" <<'PYTHON'
 import html.parser, sys
@@ -44,10 +44,7 @@ for text in parser.found:
     quoted = text.replace('\\', '\\\\').replace('"', '\\"')
     print(f'#: {sys.argv[1]}\nmsgid "{quoted}"\nmsgstr ""\n')
 PYTHON
-inputs=("${1}.cpp.pot")
-[[ -f ${1}.js.pot ]] && inputs+=("${1}.js.pot")
-inputs+=("${1}.html.pot")
-msgcat --use-first "${inputs[@]}" -o "$1"
-rm -f "${1}.files" "${1}.cpp.pot" "${1}.js.pot" "${1}.html.pot"
+msgcat --use-first "${1}.cpp.pot" "${1}.html.pot" -o "$1"
+rm -f "${1}.files" "${1}.cpp.pot" "${1}.html.pot"
 # The template's date changes with every run; the messages are what count.
 sed -i '1s/.*/# Messages of Keppu./; s/^"POT-Creation-Date: .*\\n"$/"POT-Creation-Date: \\n"/; s/^"Content-Type: text\/plain; charset=CHARSET\\n"$/"Content-Type: text\/plain; charset=UTF-8\\n"/' "$1"
