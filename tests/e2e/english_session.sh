@@ -63,7 +63,7 @@ tmux_wait_for " Save map "
 tmux_keys Enter
 tmux_wait_for "File:"
 tmux_keys Enter
-tmux_wait_for "Save over the file"
+tmux_wait_for "Overwrite the file"
 tmux_wait_for "english.map? (y/n)"
 tmux_type "y"
 tmux_wait_for "║ OK ║"
