@@ -120,6 +120,8 @@ await runPageTest(site, [work], async (browser, server) => {
     const page = await browser.newPage({ newWindow: true });
     await page.goto(relayedLink);
     await page.waitFor('keppu.room().state === "connected"', 'a page joined by the link');
+    // The seat list comes after the connection: a seat is read only from it.
+    await page.waitFor('(() => { const r = keppu.room(); return r.seats.some((s) => s.id === r.id); })()', 'the page in the seat list');
     return page;
   };
   let guest = await openGuest();

@@ -47,7 +47,8 @@ server.stderr.on('data', (chunk) => { errors += chunk; });
 const ended = new Promise((done) => server.on('exit', (code, signal) => done({ code, signal })));
 process.on('exit', () => { if (server.exitCode === null) server.kill('SIGKILL'); });
 
-for (let i = 0; !/127\.0\.0\.1:\d+\//.test(out); ++i) {
+// The start prints two lines, each flushed on its own: wait for both.
+for (let i = 0; !/127\.0\.0\.1:\d+\/[^]*stops this one\)\n/.test(out); ++i) {
   if (server.exitCode !== null || i > 3000) fail(`the server did not start: ${out}${errors}`);
   await new Promise((r) => setTimeout(r, 10));
 }
