@@ -43,6 +43,12 @@ inline constexpr uint8_t SEAT_PRESENT = 0x02;  // connected now (else away, seat
 inline constexpr uint8_t ROOM_END_GAME = 1;   // the game was left (Lopetus)
 inline constexpr uint8_t ROOM_END_FAULT = 2;  // the room's process failed or hung
 
+// The WebSocket close code of a connection whose seat was taken by a rejoin
+// with its secret: the client is not to come back by itself, or two would
+// take the seat from each other in turn.
+inline constexpr uint16_t ROOM_CLOSE_REPLACED = 4001;
+inline constexpr uint16_t ROOM_CLOSE_NORMAL = 1000;  // WebSocket's own
+
 inline constexpr int TOKEN_BYTES = 16;  // 128 random bits
 inline constexpr int MAX_SEATS = 4;
 // Enough for a full 80-column screen and for a map file; nothing longer is

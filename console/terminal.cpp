@@ -60,6 +60,10 @@ TerminalState term;
 // holds for the pumps that follow it at once (until this time).
 bool wake_signalled = false;
 int64_t input_quiet_until = 0;
+// Another descriptor a wait for keys also ends on (terminal_watch_fd), and
+// whether the last wait found it readable.
+int watched_fd = -1;
+bool watched_ready = false;
 constexpr int64_t INPUT_QUIET_NS = 1'000'000;
 
 // --no-mouse: the terminal keeps its own selection.
@@ -442,9 +446,10 @@ void handle_events() {
 }
 
 // Sleeps until input comes, a signal wakes us or the deadline passes
-// (deadline_ns < 0: no deadline). watch_keys: wake for input too.
-void wait_until(int64_t deadline_ns, bool watch_keys) {
-    pollfd fds[2] = {{term.wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+// (deadline_ns < 0: no deadline). watch_keys: wake for input too;
+// watch_other: for the watched descriptor as well.
+void wait_until(int64_t deadline_ns, bool watch_keys, bool watch_other = false) {
+    pollfd fds[3] = {{term.wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}, {watched_fd, POLLIN, 0}};
     int64_t timeout = -1;
     int64_t now = monotonic_ns();
     if (deadline_ns >= 0) timeout = deadline_ns > now ? deadline_ns - now : 0;
@@ -454,10 +459,12 @@ void wait_until(int64_t deadline_ns, bool watch_keys) {
         if (timeout < 0 || esc < timeout) timeout = esc;
     }
     timespec ts{static_cast<time_t>(timeout / 1'000'000'000), static_cast<long>(timeout % 1'000'000'000)};
-    int r = ppoll(fds, watch_keys ? 2 : 1, timeout < 0 ? nullptr : &ts, nullptr);
+    nfds_t count = watch_keys ? (watch_other && watched_fd >= 0 ? 3 : 2) : 1;
+    int r = ppoll(fds, count, timeout < 0 ? nullptr : &ts, nullptr);
     if (r < 0) return;
     if (fds[0].revents & POLLIN) wake_signalled = true;
     if (!watch_keys) return;
+    if (count == 3 && fds[2].revents) watched_ready = true;
     if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
     input_quiet_until = (fds[1].revents & POLLIN) ? 0 : monotonic_ns() + INPUT_QUIET_NS;
 }
@@ -486,26 +493,28 @@ double real_ms() { return static_cast<double>(monotonic_ns() - term.start_ns) / 
 // A wait for input has ended: what is slept after it counts from now.
 void resume_clock() { paced_resume(term.clock, real_ms()); }
 
-// Until a key is there or the deadline passes (deadline_ns < 0: none).
-void wait_for_keys(int64_t deadline_ns) {
+// Until a key is there or the deadline passes (deadline_ns < 0: none);
+// watch_other: or the watched descriptor is readable.
+void wait_for_keys(int64_t deadline_ns, bool watch_other) {
+    watched_ready = false;
     for (bool waited = false;; waited = true) {
         pump();
-        if (!term.keys.empty() || (deadline_ns >= 0 && monotonic_ns() >= deadline_ns)) {
+        if (!term.keys.empty() || watched_ready || (deadline_ns >= 0 && monotonic_ns() >= deadline_ns)) {
             if (waited) resume_clock();
             return;
         }
-        wait_until(deadline_ns, true);
+        wait_until(deadline_ns, true, watch_other);
     }
 }
 
 void t_wait_input(int32_t ms, bool) {
     // This backend keeps the timeout even when only a key ends the caller's
     // wait: a timed wake-up now and then costs nothing.
-    wait_for_keys(monotonic_ns() + static_cast<int64_t>(ms > 0 ? ms : 0) * 1'000'000);
+    wait_for_keys(monotonic_ns() + static_cast<int64_t>(ms > 0 ? ms : 0) * 1'000'000, true);
 }
 
 int t_next_key_byte() {
-    wait_for_keys(-1);
+    wait_for_keys(-1, false);
     int byte = term.keys.front();
     term.keys.pop_front();
     return byte;
@@ -613,6 +622,8 @@ void t_stop() {
 }  // namespace
 
 void terminal_use_mouse(bool on) { mouse_wanted = on; }
+
+void terminal_watch_fd(int fd) { watched_fd = fd; }
 
 const ConsoleBackend TERMINAL_BACKEND = {
     .start = t_start,

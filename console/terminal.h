@@ -9,3 +9,8 @@ extern const ConsoleBackend TERMINAL_BACKEND;
 // on unless the player wants the terminal's own selection (--no-mouse).
 // Read when the terminal starts.
 void terminal_use_mouse(bool on);
+
+// A wait for input (wait_input) also ends when fd has something to read or
+// has closed: a network client then waits on its socket and the keyboard
+// together, with no timed wake-ups. -1: none.
+void terminal_watch_fd(int fd);

@@ -49,16 +49,17 @@ public:
 
     void send(std::shared_ptr<const std::string> message) override {
         if (closing_) return;
-        if (queued_ + message->size() > MAX_QUEUED_BYTES) return finish("too slow to read");
+        if (queued_ + message->size() > MAX_QUEUED_BYTES) return finish("too slow to read", static_cast<uint16_t>(websocket::close_code::normal));
         queued_ += message->size();
         queue_.push_back(std::move(message));
         if (queue_.size() == 1) write();
     }
 
-    void finish(const char* reason) override {
+    void finish(const char* reason, uint16_t close_code) override {
         if (closing_) return;
         closing_ = true;
         close_reason_ = reason;
+        code_ = static_cast<websocket::close_code>(close_code);
         if (queue_.empty()) close();
     }
 
@@ -115,9 +116,8 @@ private:
             queued_ -= queue_.back()->size();
             queue_.pop_back();
         }
-        code_ = websocket::close_code::policy_error;
         closing_ = false;
-        finish(reason);
+        finish(reason, static_cast<uint16_t>(websocket::close_code::policy_error));
     }
 
     void write() {

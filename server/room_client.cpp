@@ -83,6 +83,7 @@ void read_next(RoomClient& c) {
     c.ws.async_read(c.buffer, [&c](beast::error_code ec, size_t) {
         if (ec) {
             c.closed = true;
+            if (ec == websocket::error::closed) c.close_code = c.ws.reason().code;
             c.io.stop();
             return;
         }

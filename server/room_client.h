@@ -43,6 +43,7 @@ struct RoomClient {
     long first_screen_size = 0;  // the whole screen a newcomer gets
     uint8_t ended = 0;        // ROOM_END_* once told
     bool closed = false;      // the connection has ended
+    int close_code = 0;       // the server's WebSocket close code, once closed by it
     bool bad_message = false; // the server sent something malformed
     std::function<bool()> until;
 };

@@ -61,7 +61,7 @@ void end_room(Room& room, uint8_t reason, const char* why) {
     room.ended = true;
     std::fprintf(stderr, "keppu: room %d ended: %s\n", room.number, why);
     send_to_all(room, shared(std::string{static_cast<char>(MSG_ENDED), static_cast<char>(reason)}));
-    for (auto& [id, link] : room.links) link->finish("room ended");
+    for (auto& [id, link] : room.links) link->finish("room ended", ROOM_CLOSE_NORMAL);
     room.links.clear();
     boost::system::error_code ignored;
     room.idle.cancel();
@@ -314,7 +314,10 @@ uint8_t admit(Room& room, std::shared_ptr<RoomLink> link, const Token* secret) {
     }
     if (!p) return 0;
     uint8_t id = p->id;
-    if (auto old = room.links.find(id); old != room.links.end()) old->second->finish("replaced by a rejoin");
+    if (auto old = room.links.find(id); old != room.links.end()) {
+        old->second->finish("its seat was taken by a rejoin", ROOM_CLOSE_REPLACED);
+        std::fprintf(stderr, "keppu: room %d: participant %d's old connection closed for a rejoin\n", room.number, id);
+    }
     room.links[id] = link;
     room.idle.cancel();
     std::fprintf(stderr, "keppu: room %d: participant %d %s (seat %d%s)\n", room.number, id,

@@ -21,8 +21,9 @@
 struct RoomLink {
     virtual ~RoomLink() = default;
     virtual void send(std::shared_ptr<const std::string> message) = 0;
-    // Closes the connection after what is queued; the reason goes to the log.
-    virtual void finish(const char* reason) = 0;
+    // Closes the connection after what is queued; the reason goes to the log
+    // and, with the WebSocket close code, to the client.
+    virtual void finish(const char* reason, uint16_t close_code) = 0;
 };
 
 struct RoomSettings {
@@ -68,7 +69,8 @@ std::shared_ptr<Room> find_room(const Token& token);
 
 // Takes a participant in, new or returning with their secret (nullptr:
 // new); 0 when the room is full or the secret is unknown. Sends the
-// welcome and the screen.
+// welcome and the screen. A seat's connection still open when its secret
+// comes again is closed: one seat never has two.
 uint8_t admit(Room& room, std::shared_ptr<RoomLink> link, const Token* secret);
 // The participant's connection has gone (only if it is still theirs).
 void leave(Room& room, uint8_t id, const RoomLink* link);

@@ -1,13 +1,17 @@
 #include "server/terminal_join.h"
 
+#include <time.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "console/room_protocol.h"
+#include "console/sound_card.h"
 #include "console/terminal.h"
 #include "server/room_client.h"
+#include "server/room_tones.h"
 #include "tui/console.h"
 
 namespace {
@@ -16,13 +20,38 @@ namespace {
 enum LinkState { LINK_CONNECTED, LINK_RECONNECTING, LINK_CLOSED };
 const char* const LINK_STATE_TEXT[] = {"yhdistetty", "yhdistetään uudelleen", "suljettu"};
 
-constexpr int RECONNECT_TRIES = 30;
-constexpr int LOOP_MS = 20;
+// Why the room is over for this terminal, with the exit status that says so.
+enum JoinEnd { END_GAME_LEFT, END_ROOM_FAILED, END_CONNECTION_LOST, END_SEAT_TAKEN };
+struct JoinEndInfo {
+    const char* title;  // in the game's language, as the states are
+    const char* line;   // for stderr, as the command line's other messages
+    int status;
+};
+const JoinEndInfo JOIN_END[] = {
+    {"peli lopetettiin", "the game was left", 0},
+    {"huoneen peli kaatui", "the room's game failed or stopped answering", 3},
+    {"yhteys katkesi", "the connection to the server was lost", 4},
+    {"paikka otettiin toisaalla", "the seat was taken by another connection with its secret", 5},
+};
 
-void show_state(LinkState state) {
-    std::printf("\033]2;Keppu: %s\007", LINK_STATE_TEXT[state]);
+constexpr int RECONNECT_TRIES = 30;
+// A wait for the socket or a key; the time is only a backstop.
+constexpr int IDLE_WAIT_MS = 3'600'000;
+
+void show_state(LinkState state, const char* why = nullptr) {
+    if (why) std::printf("\033]2;Keppu: %s: %s\007", LINK_STATE_TEXT[state], why);
+    else std::printf("\033]2;Keppu: %s\007", LINK_STATE_TEXT[state]);
     std::fflush(stdout);
 }
+
+int64_t monotonic_now_ns() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The socket the terminal console's waits also end on.
+void watch_socket(RoomClient& c) { terminal_watch_fd(boost::beast::get_lowest_layer(c.ws).socket().native_handle()); }
 
 std::string start_map() {
     std::ifstream in("logo1.map", std::ios::binary);
@@ -58,12 +87,59 @@ bool connect_to(std::unique_ptr<RoomClient>& c, const RoomAddress& a, const Toke
     return client_connect(*c, a.host, a.port) && client_join(*c, token, secret);
 }
 
-// Plays tones as they come: the room's own spacing, less the network's jitter.
-void play_tones(RoomClient& c, size_t& played) {
+// Plays tones at the room's times, whenever they came.
+void play_tones(RoomClient& c, size_t& played, RoomTonePlan& plan) {
     for (; played < c.tones.size(); ++played) {
-        int hz = c.tones[played].hz;
-        if (hz > 0) console_backend->tone(hz);
-        else console_backend->silence();
+        const ClientTone& tone = c.tones[played];
+        sound_card_tone_at(tone.hz, schedule_room_tone(plan, tone.at_ms, tone.hz, monotonic_now_ns()));
+    }
+}
+
+// Takes the connection back with the seat's secret, or gives up.
+bool reconnect(std::unique_ptr<RoomClient>& c, const RoomAddress& address, const Token& token, const Token& secret) {
+    show_state(LINK_RECONNECTING);
+    for (int i = 0; i < RECONNECT_TRIES; ++i) {
+        if (connect_to(c, address, token, &secret)) return true;
+        console_backend->sleep_ms(1000);
+    }
+    return false;
+}
+
+JoinEnd end_of(const RoomClient& c) {
+    if (c.ended == ROOM_END_GAME) return END_GAME_LEFT;
+    if (c.ended != 0) return END_ROOM_FAILED;
+    if (c.close_code == ROOM_CLOSE_REPLACED) return END_SEAT_TAKEN;
+    return END_CONNECTION_LOST;
+}
+
+// Shows the room until it is over for this terminal.
+JoinEnd play_room(std::unique_ptr<RoomClient>& c, const RoomAddress& address) {
+    Token token = c->token, secret = c->secret;
+    RoomTonePlan plan;
+    long shown = -1;
+    size_t played = c->tones.size();
+    watch_socket(*c);
+    for (;;) {
+        c->io.restart();
+        c->io.poll();
+        if (c->screens != shown) {
+            shown = c->screens;
+            show_screen(c->screen);
+        }
+        play_tones(*c, played, plan);
+        while (!c->closed && console_backend->key_waiting()) send_key(*c);
+        if (c->closed) {
+            JoinEnd end = end_of(*c);
+            if (end != END_CONNECTION_LOST) return end;
+            terminal_watch_fd(-1);
+            if (!reconnect(c, address, token, secret)) return END_CONNECTION_LOST;
+            watch_socket(*c);
+            shown = -1;
+            played = c->tones.size();
+            show_state(LINK_CONNECTED);
+            continue;
+        }
+        console_backend->wait_input(IDLE_WAIT_MS, false);
     }
 }
 
@@ -118,41 +194,13 @@ int join_from_terminal(const std::string& url) {
         std::fprintf(stderr, "keppu: the room could not be %s\n", address.token_hex.empty() ? "opened" : "joined");
         return 1;
     }
-    token = c->token;
-    Token secret = c->secret;
     use_backend(&TERMINAL_BACKEND);
     console_backend->start();
     show_state(LINK_CONNECTED);
-    long shown = -1;
-    size_t played = c->tones.size();
-    for (;;) {
-        c->io.restart();
-        c->io.poll();
-        if (c->screens != shown) {
-            shown = c->screens;
-            show_screen(c->screen);
-        }
-        play_tones(*c, played);
-        while (!c->closed && console_backend->key_waiting()) send_key(*c);
-        if (c->closed && c->ended) break;
-        if (c->closed) {
-            show_state(LINK_RECONNECTING);
-            bool back = false;
-            for (int i = 0; i < RECONNECT_TRIES && !back; ++i) {
-                back = connect_to(c, address, token, &secret);
-                if (!back) console_backend->sleep_ms(1000);
-            }
-            if (!back) break;
-            shown = -1;
-            played = c->tones.size();
-            show_state(LINK_CONNECTED);
-            continue;
-        }
-        console_backend->wait_input(LOOP_MS, false);
-    }
-    show_state(LINK_CLOSED);
-    // The last screen stays until a key is pressed.
-    console_backend->next_key_byte();
+    JoinEnd end = play_room(c, address);
+    terminal_watch_fd(-1);
+    show_state(LINK_CLOSED, JOIN_END[end].title);
     console_backend->stop();
-    return 0;
+    std::fprintf(stderr, "keppu: the room is closed: %s\n", JOIN_END[end].line);
+    return JOIN_END[end].status;
 }

@@ -176,6 +176,41 @@ TEST_F(RoomsTest, ADroppedParticipantGetsTheSeatBackAndTheHostsRolePasses) {
     EXPECT_NE(room_screen_text(watcher->screen), before);
 }
 
+TEST_F(RoomsTest, ARejoinWhileTheSeatsConnectionIsOpenTakesTheSeatAndClosesTheOldOne) {
+    auto host = host_of_duel();
+    auto first = joiner(*host);
+    uint8_t id = first->id;
+    Token secret = first->secret;
+    auto second = connect();
+    ASSERT_TRUE(client_join(*second, host->token, &secret));
+    EXPECT_EQ(second->id, id);
+    EXPECT_EQ(client_seat(*second, id)->seat, 2);
+    // The old connection is told why, with the code that keeps a client from
+    // coming back by itself, and the seat list has the participant once.
+    ASSERT_TRUE(client_wait(*first, [&] { return first->closed; }));
+    EXPECT_EQ(first->close_code, ROOM_CLOSE_REPLACED);
+    EXPECT_EQ(first->ended, 0);
+    ASSERT_TRUE(client_wait(*host, [&] {
+        const SeatEntry* s = client_seat(*host, id);
+        return s && (s->flags & SEAT_PRESENT);
+    }));
+    int entries = 0;
+    for (const SeatEntry& s : host->seats) entries += s.id == id ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+    // The old connection's going leaves the seat with the new one: a seat
+    // list sent after it still shows it present.
+    client_send(*second, std::string{static_cast<char>(MSG_SIT), 2});
+    std::string sit{static_cast<char>(MSG_SIT), 0};
+    client_send(*host, sit);
+    ASSERT_TRUE(client_wait(*second, [&] {
+        const SeatEntry* h = client_seat(*second, host->id);
+        return h && h->seat == 0;
+    }));
+    EXPECT_TRUE(client_seat(*second, id)->flags & SEAT_PRESENT);
+    EXPECT_FALSE(second->closed);
+    EXPECT_NE(server.log_text().find("old connection closed for a rejoin"), std::string::npos);
+}
+
 TEST_F(RoomsTest, ARoomWhoseGameIsKilledEndsAloneAndItsParticipantsAreTold) {
     auto first = host_of_duel();
     ASSERT_EQ(server.rooms().size(), 1u);
