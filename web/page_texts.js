@@ -8,6 +8,7 @@ const TEXTS = {
   roomEnded: tr('Huoneen peli päättyi; huone on suljettu.'),
   roomFault: tr('Huoneen peli kaatui; huone on suljettu.'),
   roomRefused: tr('Huoneeseen ei päässyt: linkkiä ei tunneta, huone on suljettu tai täynnä.'),
+  roomReplaced: tr('Paikkasi otettiin toisesta ikkunasta tai laitteesta; tämä on suljettu.'),
   roomParticipant: tr('Osallistuja {id}'),
   roomYou: tr('(sinä)'),
   roomHost: tr('(isäntä)'),

@@ -9,7 +9,7 @@ const ROOM = {
   KEY: 0x01, SCREEN: 0x10, TONE: 0x11, BELL: 0x12, JOIN: 0x20, CREATE: 0x21, SIT: 0x22, SEAT: 0x23,
   LIST_MAPS: 0x24, GET_MAP: 0x25, WELCOME: 0x30, SEATS: 0x31, MAPS: 0x32, MAP: 0x33, ENDED: 0x34,
   TOKEN_BYTES: 16, MAX_SEATS: 4, MAX_MESSAGE: 8192, SEAT_HOST: 1, SEAT_PRESENT: 2,
-  END_GAME: 1, END_FAULT: 2,
+  END_GAME: 1, END_FAULT: 2, CLOSE_REPLACED: 4001,
 };
 // A dropped connection is tried again after this long, for as long as the
 // page stays open.
@@ -148,10 +148,13 @@ function makeRoom(draw, tone, bell) {
 
   // A close before the welcome with the server's refusal (1008): a stored
   // secret it does not take is forgotten and the room joined anew; anything
-  // else refused ends here. A drop after the welcome is tried again.
+  // else refused ends here. A seat taken by its secret elsewhere is not taken
+  // back (two would take it from each other in turn). A drop after the
+  // welcome is tried again.
   function dropped(e) {
     room.socket = null;
     if (room.state === 'closed') return;
+    if (e.code === ROOM.CLOSE_REPLACED) return close(pageText('roomReplaced'));
     if (!room.welcomed && e.code === 1008) {
       if (room.usedStored && !room.secret && !room.create) {
         room.usedStored = false;
