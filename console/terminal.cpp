@@ -66,6 +66,11 @@ int watched_fd = -1;
 bool watched_ready = false;
 constexpr int64_t INPUT_QUIET_NS = 1'000'000;
 
+// A line below the game's screen where the terminal has a row to spare
+// (terminal_set_status), and whether the terminal shows it now.
+std::string status_text;
+bool status_drawn = false;
+
 // --no-mouse: the terminal keeps its own selection.
 bool mouse_wanted = true;
 
@@ -305,6 +310,16 @@ void flush_output() {
     term.output.clear();
 }
 
+// Drawn between saving and restoring the cursor and pen, so the renderer's
+// own idea of them stays true.
+void draw_status(const ScreenLayout& layout) {
+    if (status_drawn || status_text.empty() || !layout.fits || layout.rows <= SCREEN_ROWS) return;
+    term.output += "\0337\033[" + std::to_string(SCREEN_ROWS + 1) + ";1H\033[0m";
+    term.output += status_text.substr(0, static_cast<size_t>(layout.columns - 1));
+    term.output += "\033[K\0338";
+    status_drawn = true;
+}
+
 void draw() {
     if (resized) {
         resized = 0;
@@ -320,9 +335,12 @@ void draw() {
                     term.shown.layout.rows == layout.rows && term.shown.layout.mode == layout.mode;
         if (!same) draw_size_note(term.shown, layout, term.caps, term.output);
     } else {
+        if (!term.shown.valid) status_drawn = false;  // the repaint clears it
         draw_screen(term.shown, layout, term.caps, console_screen, hardware_cursor_visible(),
                     hardware_cursor_x(), hardware_cursor_y(), term.output);
+        draw_status(layout);
     }
+    if (!layout.fits) status_drawn = false;
     flush_output();
 }
 
@@ -624,6 +642,13 @@ void t_stop() {
 void terminal_use_mouse(bool on) { mouse_wanted = on; }
 
 void terminal_watch_fd(int fd) { watched_fd = fd; }
+
+void terminal_set_status(const std::string& text) {
+    if (text == status_text) return;
+    status_text = text;
+    status_drawn = false;
+    if (term.started) draw();
+}
 
 const ConsoleBackend TERMINAL_BACKEND = {
     .start = t_start,

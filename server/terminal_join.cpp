@@ -38,10 +38,13 @@ constexpr int RECONNECT_TRIES = 30;
 // A wait for the socket or a key; the time is only a backstop.
 constexpr int IDLE_WAIT_MS = 3'600'000;
 
+// In the title, and below the game's screen where the terminal has room.
 void show_state(LinkState state, const char* why = nullptr) {
-    if (why) std::printf("\033]2;Keppu: %s: %s\007", LINK_STATE_TEXT[state], why);
-    else std::printf("\033]2;Keppu: %s\007", LINK_STATE_TEXT[state]);
+    std::string text = LINK_STATE_TEXT[state];
+    if (why) text += std::string(": ") + why;
+    std::printf("\033]2;Keppu: %s\007", text.c_str());
     std::fflush(stdout);
+    terminal_set_status("Huone: " + text);
 }
 
 int64_t monotonic_now_ns() {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# keppu --join when the room is over for it: the game left by the host
+# keppu --join's state below the game's screen where the terminal has a row
+# to spare, and what it does when the room is over for it: the game left by the host
 # (status 0), the room's game killed (status 3). Either way the terminal is
 # given back as it was, the title and a line after it say why, and no key
 # is waited for. While nothing happens the client sleeps on its socket and
@@ -49,10 +50,14 @@ ended_well() {
   [[ $(tmux_format '#{alternate_on} #{mouse_sgr_flag}') == "0 0" ]] || e2e_fail "alternate screen or mouse left on"
 }
 
-# The host leaves the game: Esc at the menu bar, then q.
-start_join
+# A terminal with a row to spare shows the state there, the game's screen
+# above it whole. The host leaves the game: Esc at the menu bar, then q.
+E2E_ROWS=26 start_join
+tmux_wait_for_raw "Huone: yhdistetty"
+[[ $(tmux_screen | sed -n 26p) == "Huone: yhdistetty"* ]] || e2e_fail "row 26: $(tmux_screen | sed -n 26p)"
 tmux_pass_information
 tmux_wait_menu_bar 30
+tmux_screen | grep -qF "Huone: yhdistetty" || e2e_fail "the state line went with the game's screens"
 pid=$(join_pid)
 before=$(wakeups "$pid")
 sleep 3
