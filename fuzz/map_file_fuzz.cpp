@@ -137,10 +137,12 @@ void check_fields(const map_fields::Fields& f) {
 
 // Computer players play on the loaded map until a few turns have ended.
 // A turn must end: a look-out in the key script, run as the game's time
-// passes and keys are read, stops the run when no turn has ended in 120
-// looks (a minute of the game's time).
+// passes and keys are read, stops the run when no turn has ended in ten
+// minutes of the game's time. The longest turn end that does end hands a
+// whole board over square by square, each blinking 25 times for at least
+// 3 ms, in surrenders and then in a pocket's division: about two minutes.
 constexpr uint32_t TURNS_PLAYED = 4;
-constexpr int QUIET_LOOKS_AT_MOST = 120;  // half a second apart
+constexpr int QUIET_LOOKS_AT_MOST = 1200;  // half a second apart
 constexpr int32_t LOOK_GAP_MS = 500;
 
 struct Play {
@@ -166,7 +168,7 @@ void watch_play() {
     }
     if (++play.quiet_looks > QUIET_LOOKS_AT_MOST) {
         // A turn that never ends: what the screen showed, for the report.
-        std::fprintf(stderr, "no turn ended for a minute of the game's time; the screen:\n%s\n",
+        std::fprintf(stderr, "no turn ended for ten minutes of the game's time; the screen:\n%s\n",
                      headless::screen_text().c_str());
         __builtin_trap();
     }
