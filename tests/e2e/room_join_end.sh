@@ -32,6 +32,8 @@ start_join() {
   : >"$E2E_DIR/index.html"
   start_server
   tmux_start_in_shell "$keppu" --join "http://127.0.0.1:$port/"
+  # A tmux start sets its own EXIT trap, which would leave the server running.
+  trap stop_all EXIT
   tmux_wait_for "Keppu - The Game"
   [[ $(tmux_format '#{pane_title}') == "Keppu: yhdistetty" ]] || e2e_fail "title: $(tmux_format '#{pane_title}')"
 }
