@@ -9,9 +9,11 @@ keppu=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source "$(dirname "$0")/lib/tmux.sh"
 
 E2E_DIR=$(mktemp -d)
-trap 'tmux_stop; rm -rf "$E2E_DIR"' EXIT
+leave() { tmux_stop; rm -rf "$E2E_DIR"; }
+trap leave EXIT
 E2E_PRELUDE="unset LANGUAGE LC_ALL LC_MESSAGES; export LANG=en_US.UTF-8"
 tmux_start_in_shell "$keppu"
+trap leave EXIT  # the start put its own trap in place of ours
 
 for text in "Keppu - The Game" "Version 1.0" "Made on long winter evenings" "Good luck with your conquests!"; do
   tmux_wait_for " $text "
@@ -84,6 +86,7 @@ tmux_stop
 cp "$E2E_DIR/english.map" "$E2E_DIR/logo1.map"
 E2E_PRELUDE="unset LANGUAGE LC_ALL LC_MESSAGES; export LANG=fi_FI.UTF-8"
 tmux_start_in_shell "$keppu"
+trap leave EXIT  # the start put its own trap in place of ours
 tmux_pass_information
 tmux_wait_for "Toiminta       Asetukset       Apua"
 tmux_wait_for "Kierros:"
