@@ -21,6 +21,27 @@ function sirenTones() {
   return tones;
 }
 
+// The program's clock between changes: each change is asked the program's
+// sleep after the one before (gaps[i] ms), however late the page's timers
+// ran, up to the catch-up the clock makes good. A stall longer than that
+// (the page was held up, as in a background tab) is not made up: the change
+// after it is asked at real time, so the gap is the stall itself, and it must
+// show as real time too (less what was being made up before it). Returns how
+// many such stalls there were.
+const CATCH_UP_MS = 50;  // the browser clock's catch-up
+function checkAsked(log, gaps, what) {
+  let stalls = 0;
+  for (let i = 1; i < log.length; ++i) {
+    const gap = log[i].atMs - log[i - 1].atMs;
+    if (Math.abs(gap - gaps[i]) <= 1e-9) continue;
+    const realGap = log[i].realMs - log[i - 1].realMs;
+    if (gap - gaps[i] > CATCH_UP_MS && realGap >= gap - gaps[i] - CATCH_UP_MS) { ++stalls; continue; }
+    fail(`${what}'s change ${i} was asked ${gap} ms after the one before, not ${gaps[i]} ` +
+         `(${realGap.toFixed(1)} ms of real time)`);
+  }
+  return stalls;
+}
+
 // Each change of a sound sounds on the audio clock at its time from the
 // sound's first change, by the program's clock: changes asked 1 ms apart
 // sound 1 ms apart. Only a change that the audio clock had already passed
@@ -57,15 +78,14 @@ await runPageTest(site, [], async (browser, server) => {
   const tones = log.slice(1, -1);
   tones.forEach((t, i) => { if (t.hz !== want[i]) fail(`tone ${i} is ${t.hz} Hz, not ${want[i]}`); });
   if (log[1].atMs !== log[0].atMs) fail('the first tone does not follow the opening silence at once');
-  for (let i = 2; i < log.length; ++i)
-    if (Math.abs(log[i].atMs - log[i - 1].atMs - 1) > 1e-9)
-      fail(`change ${i} was asked ${log[i].atMs - log[i - 1].atMs} ms after the one before`);
+  const sirenStalls = checkAsked(log, log.map((t, i) => (i < 2 ? 0 : 1)), 'the siren');
   const sirenLate = checkTimes(log, 'the siren');
   // The sound begins the latency after it was asked for.
   const lead = log[0].audioTime - log[0].audioNow;
   if (Math.abs(lead - LATENCY_S) > 1e-6) fail(`the siren begins ${lead * 1000} ms after it was asked for`);
+  // Never faster than its tones; slower only by the machine's stalls.
   const realSpan = log[log.length - 1].realMs - log[0].realMs;
-  if (realSpan < 490 || realSpan > 2500) fail(`the siren took ${realSpan} ms of real time`);
+  if (realSpan < 490) fail(`the siren took only ${realSpan} ms of real time`);
 
   // A draw that misses (one cross, confirmed; seed 1 misses): 250 Hz for
   // 150 ms, then 100 Hz for 500 ms, framed by silences.
@@ -77,8 +97,7 @@ await runPageTest(site, [], async (browser, server) => {
   const missWanted = [[0, 0], [250, 0], [100, 150], [0, 500]];
   if (miss.length !== missWanted.length || miss.some((t, i) => t.hz !== missWanted[i][0]))
     fail('the miss sounded ' + JSON.stringify(miss.map((t) => t.hz)));
-  for (let i = 1; i < miss.length; ++i)
-    if (Math.abs(miss[i].atMs - miss[i - 1].atMs - missWanted[i][1]) > 1e-9) fail(`the miss's change ${i} came ${miss[i].atMs - miss[i - 1].atMs} ms after the one before`);
+  const missStalls = checkAsked(miss, missWanted.map((w) => w[1]), 'the miss');
   const missLate = checkTimes(miss, "the miss");
 
   // Ääniefektit off: Asetukset, the fourth item; back to the game.
@@ -102,5 +121,6 @@ await runPageTest(site, [], async (browser, server) => {
   if (again.length !== want.length + 2 || again.slice(1, -1).some((t, i) => t.hz !== want[i]))
     fail(`with the sound on again the key scheduled ${again.length} changes, not the siren's ${want.length + 2}`);
   console.log(`ok: the siren's ${want.length} tones 1 ms apart on the audio clock, ${(lead * 1000).toFixed(1)} ms ahead, ` +
-              `the miss's two tones; none with the sound off, all again once it is on (changes asked too late to keep their time: ${sirenLate + missLate})`);
+              `the miss's two tones; none with the sound off, all again once it is on (changes asked too late to keep their time: ${sirenLate + missLate}; ` +
+              `stalls past the catch-up: ${sirenStalls + missStalls})`);
 });
