@@ -7,6 +7,7 @@
 import { resolve } from 'node:path';
 import { openKeyEcho } from './lib/key_echo.mjs';
 import { press } from './lib/keys.mjs';
+import { settledBox } from './lib/layout.mjs';
 import { runPageTest } from './lib/page_test.mjs';
 import { fail } from './lib/session.mjs';
 
@@ -17,8 +18,7 @@ await runPageTest(site, [], async (browser, server) => {
   const echo = await openKeyEcho(page, server);
   // A point inside the cell (fx, fy: where in it, 0..1), where the canvas
   // is now (a first touch brings the key bar, which moves it).
-  const box = () => page.eval(`(() => { const b = document.getElementById('screen').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height }; })()`);
+  const box = () => settledBox(page, 'screen');
   const point = async (column, row, fx = 0.5, fy = 0.5) => {
     const b = await box();
     return { x: b.left + (column - 1 + fx) * b.width / 40, y: b.top + (row - 1 + fy) * b.height / 25 };

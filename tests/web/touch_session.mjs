@@ -9,6 +9,7 @@
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { settledBox } from './lib/layout.mjs';
 import { runPageTest } from './lib/page_test.mjs';
 import { MENU_BAR, START, differences, fail, headlessScreen, screenText } from './lib/session.mjs';
 
@@ -45,8 +46,7 @@ await runPageTest(site, [work], async (browser, server) => {
     ++stops;
   };
 
-  const box = await page.eval(`(() => { const b = document.getElementById('screen').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height }; })()`);
+  const box = await settledBox(page, 'screen');
   const tapAt = async (x, y) => {
     await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
     await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
