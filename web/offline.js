@@ -25,11 +25,20 @@ function makeOffline(noticeArea, started) {
     noticeArea.hidden = false;
   }
 
+  // A new build may be found while the page is still registering: it is
+  // then already installing, or waiting, when the registration comes. Each
+  // worker is offered once, however it was seen.
+  const seen = new WeakSet();
+  function watch(worker) {
+    if (!worker || seen.has(worker)) return;
+    seen.add(worker);
+    if (worker.state === 'installed') return offer(worker);
+    worker.addEventListener('statechange', () => { if (worker.state === 'installed') offer(worker); });
+  }
+
   navigator.serviceWorker.register('sw.js').then((registration) => {
-    if (registration.waiting) offer(registration.waiting);
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
-      worker.addEventListener('statechange', () => { if (worker.state === 'installed') offer(worker); });
-    });
+    watch(registration.waiting);
+    watch(registration.installing);
+    registration.addEventListener('updatefound', () => watch(registration.installing));
   }).catch(() => {});  // without it the page plays online only
 }

@@ -63,6 +63,17 @@ await runPageTest(copy, [work], async (browser, server) => {
     page.waitFor(`navigator.serviceWorker.controller && caches.has('keppu-${build}')`, `the worker of build ${build} in control`);
   const mark = () => page.eval('window.keppuBuildMark || 1');
   const registration = 'navigator.serviceWorker.getRegistration()';
+  // Asks for updates until the expression holds. A load of the page checks
+  // for an update of its own, and an update asked while that check runs is
+  // merged into it, so one that fetched the worker before the new build was
+  // written ends with no new worker: ask again whenever no worker is on its
+  // way.
+  const updateUntil = (expression, what) => page.waitFor(`(async () => {
+    if (${expression}) return true;
+    const r = await ${registration};
+    if (r && !r.installing && !r.waiting) await r.update().catch(() => {});
+    return ${expression};
+  })()`, what);
 
   // One visit: the worker takes over and holds the build.
   const first = buildOf();
@@ -109,8 +120,7 @@ await runPageTest(copy, [work], async (browser, server) => {
   // The whole new build: after a key the page offers it and keeps running
   // the old one until the player takes it.
   const second = newBuild(2);
-  await page.eval(`${registration}.then((r) => r.update())`);
-  await page.waitFor(`!document.getElementById('update').hidden`, 'the offer of the new build');
+  await updateUntil(`!document.getElementById('update').hidden`, 'the offer of the new build');
   if ((await mark()) !== 1) fail('the old page changed under the player');
   await page.eval(`document.querySelector('#update button').click()`);
   await page.waitFor(`window.keppuBuildMark === 2 && window.keppu && keppu.idle()`, 'the page of the new build');
@@ -119,8 +129,7 @@ await runPageTest(copy, [work], async (browser, server) => {
 
   // Another build, found before any key: it takes over at once.
   const third = newBuild(3);
-  await page.eval(`${registration}.then((r) => r.update())`);
-  await page.waitFor(`window.keppuBuildMark === 3 && window.keppu && keppu.idle()`, 'the page of the third build');
+  await updateUntil(`window.keppuBuildMark === 3 && window.keppu && keppu.idle()`, 'the page of the third build');
   await controlled(third);
   await onlyCache(third, 'after the third build took over');
   await cut(true);
