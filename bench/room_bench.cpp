@@ -32,6 +32,7 @@
 #include "console/headless.h"
 #include "console/room_protocol.h"
 #include "server/room_client.h"
+#include "tools/support/packed_board.h"
 #include "tui/keyboard.h"
 
 namespace {
@@ -118,16 +119,8 @@ std::string four_humans_map() {
     std::string out = "4 1 1 6 1 \r\n"
                       "\" Yksi \" 0 4 12 0 7 11 1 0 0 0 \" Kaksi \" 0 1 9 0 12 11 0 1 0 0 "
                       "\" Kolme \" 0 2 10 0 17 11 0 0 1 0 \" Nelj\x84 \" 0 5 13 0 22 11 0 0 0 1 \r\n";
-    auto owner = [](int x, int y) { return (y < 10 || y > 12 || x < 5 || x > 24) ? 0 : (x - 5) / 5 + 1; };
-    for (int y = 4; y <= 24; ++y)
-        for (int x = 1; x <= 39; x += 2) {
-            int v = owner(x, y) * 16 + owner(x + 1, y);
-            // The stored forms of the bytes that would read as water and a blank.
-            if (v == 0) v = 8;
-            if (v == 32) v = 136;
-            out.push_back(static_cast<char>(v));
-        }
-    return out + "\r\n";
+    return out +
+           packed_board([](int x, int y) { return (y < 10 || y > 12 || x < 5 || x > 24) ? 0 : (x - 5) / 5 + 1; });
 }
 
 struct RoomRun {

@@ -50,9 +50,9 @@ set(KEPPU_ROOM_SOURCES
   ${KEPPU_ROOT}/console/room_protocol.cpp
   ${KEPPU_ROOT}/console/room_screen.cpp)
 
-# Whole games between computer players on the headless console, for the
-# tools, the benchmarks and the tests.
-set(KEPPU_SELF_PLAY_SOURCES ${KEPPU_ROOT}/tools/support/self_play.cpp)
+# Whole games between computer players on the headless console, and the
+# boards of hand-written maps, for the tools, the benchmarks and the tests.
+set(KEPPU_SELF_PLAY_SOURCES ${KEPPU_ROOT}/tools/support/self_play.cpp ${KEPPU_ROOT}/tools/support/packed_board.cpp)
 
 # The server of game rooms, with Boost.Beast (header-only) for HTTP and
 # WebSocket.

@@ -46,17 +46,7 @@ std::vector<uint8_t> read_up_to_limit(FILE* f) {
     return bytes;
 }
 
-// Stored forms of the three packed values that would look like water, the
-// end of a text file or a blank.
-int stored_form(int packed) {
-    switch (packed) {
-    case 0: return 8;
-    case 26: return 128;
-    case 32: return 136;
-    default: return packed;
-    }
-}
-
+// The packed value a stored byte stands for: map_stored_form undone.
 int packed_form(int stored) {
     switch (stored) {
     case 8: return 0;
@@ -325,6 +315,15 @@ int may_write(const std::string& path) {
 
 }  // namespace
 
+int map_stored_form(int packed) {
+    switch (packed) {
+    case 0: return 8;
+    case 26: return 128;
+    case 32: return 136;
+    default: return packed;
+    }
+}
+
 int check_stream(FILE* stream) {
     if (stream && !std::ferror(stream)) return 0;
     show_file_error();
@@ -334,7 +333,7 @@ int check_stream(FILE* stream) {
 int pack_pair(int x, int y) {
     int value = (is_conquered(x, y) * 8 + square_owner(x, y)) * 16 + is_conquered(x + 1, y) * 8 +
                 square_owner(x + 1, y);
-    return stored_form(value);
+    return map_stored_form(value);
 }
 
 int find_map_file(const char* name, std::string& path) { return lookup(name, path, 1); }

@@ -61,6 +61,9 @@ struct MapImage {
 // within the limits of the game that map_image_is_sound accepts, 0
 // otherwise.
 int parse_map_file(const uint8_t* bytes, size_t size, MapImage& map);
+// The byte a packed grid byte is stored as: the three values that would
+// look like water, the end of a text file or a blank are replaced.
+int map_stored_form(int packed);
 // The square (x, y)'s half of its packed grid byte: conquered in bit 3,
 // the owner below.
 int map_grid_half(const MapImage& map, int x, int y);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/support/packed_board.h"
+
 // The time of day every room's clock and the headless console's say, so
 // both draw the same numbers.
 inline constexpr int ROOM_TEST_TIME = 1000000000;
@@ -88,14 +90,6 @@ struct RoomServer {
 // at (19, 11).
 inline std::string duel_of_humans_map() {
     std::string out = "2 1 1 6 1 \r\n\" Alfa \" 0 4 12 0 10 11 1 0 \" Beeta \" 0 1 9 0 19 11 0 1 \r\n";
-    auto owner = [](int x, int y) { return (y < 10 || y > 12 || x < 10 || x > 19) ? 0 : (x <= 14 ? 1 : 2); };
-    for (int y = 4; y <= 24; ++y)
-        for (int x = 1; x <= 39; x += 2) {
-            int v = owner(x, y) * 16 + owner(x + 1, y);
-            // The stored forms of the bytes that would read as water and a blank.
-            if (v == 0) v = 8;
-            if (v == 32) v = 136;
-            out.push_back(static_cast<char>(v));
-        }
-    return out + "\r\n";
+    return out +
+           packed_board([](int x, int y) { return (y < 10 || y > 12 || x < 10 || x > 19) ? 0 : (x <= 14 ? 1 : 2); });
 }
