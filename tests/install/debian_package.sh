@@ -5,9 +5,12 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-configure_game "$scratch/build" /usr
-(cd "$scratch/build" && cpack -G DEB >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; fail "cpack failed"; }
-packages=("$scratch"/build/keppu_*.deb)
+configure_game /usr
+# The package and cpack's staging go to the scratch folder: the shared build
+# keeps no package of an earlier run.
+(cd "$build_dir" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) ||
+  { cat "$scratch/cpack.log"; fail "cpack failed"; }
+packages=("$scratch"/package/keppu_*.deb)
 [[ ${#packages[@]} == 1 && -f ${packages[0]} ]] || fail "not one keppu_*.deb: ${packages[*]}"
 deb=${packages[0]}
 [[ $(basename "$deb") == "keppu_${project_version}_$(dpkg --print-architecture).deb" ]] ||

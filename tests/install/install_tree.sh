@@ -90,8 +90,8 @@ check_desktop_start() {
 }
 
 # Under /usr, as a distribution installs it (into a staging root).
-configure_game "$scratch/build" /usr
-DESTDIR=$scratch/root cmake --install "$scratch/build" >/dev/null
+configure_game /usr
+DESTDIR=$scratch/root cmake --install "$build_dir" >/dev/null
 same_lines "files installed under /usr" "usr/games/keppu
 $(sed 's|^|usr/|' <<<"$SHARED")" "$(installed_files "$scratch/root")"
 check_installed "$scratch/root/usr" games/keppu
@@ -99,19 +99,19 @@ check_desktop_start "$scratch/root/usr" games/keppu
 
 # Under a prefix of the user's own: bin/, beside the user's other programs,
 # whether the prefix is given when installing or when configuring.
-cmake --install "$scratch/build" --prefix "$scratch/opt" >/dev/null
+cmake --install "$build_dir" --prefix "$scratch/opt" >/dev/null
 same_lines "files installed with --prefix" "bin/keppu
 $SHARED" "$(installed_files "$scratch/opt")"
 check_installed "$scratch/opt" bin/keppu
-cmake -S "$source_dir" -B "$scratch/build" -DCMAKE_INSTALL_PREFIX="$scratch/home/.local" >/dev/null
-cmake --install "$scratch/build" >/dev/null
+cmake -S "$source_dir" -B "$build_dir" -DCMAKE_INSTALL_PREFIX="$scratch/home/.local" >/dev/null
+cmake --install "$build_dir" >/dev/null
 same_lines "files installed under ~/.local" "bin/keppu
 $SHARED" "$(installed_files "$scratch/home/.local")"
 check_installed "$scratch/home/.local" bin/keppu
 
 # A folder of the builder's choice.
-cmake -S "$source_dir" -B "$scratch/build" -DKEPPU_INSTALL_GAMESDIR=lib/games >/dev/null
-cmake --install "$scratch/build" --prefix "$scratch/chosen" >/dev/null
+cmake -S "$source_dir" -B "$build_dir" -DKEPPU_INSTALL_GAMESDIR=lib/games >/dev/null
+cmake --install "$build_dir" --prefix "$scratch/chosen" >/dev/null
 same_lines "files installed into KEPPU_INSTALL_GAMESDIR" "lib/games/keppu
 $SHARED" "$(installed_files "$scratch/chosen")"
 

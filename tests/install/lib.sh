@@ -1,8 +1,10 @@
-# Shared by the install tests: a scratch folder, a release build of the
-# game alone with a given install prefix, and failing with a message.
-# Source it with the source tree as $1.
+# Shared by the install tests: a scratch folder, the release build of the
+# game alone that they share, set to a given install prefix, and failing
+# with a message. Source it with the source tree as $1 and the build's
+# folder as $2.
 
 source_dir=$(cd "$1" && pwd)
+build_dir=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -15,11 +17,15 @@ fail() {
 project_version=$(sed -n 's/^project(keppu VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 [[ -n $project_version ]] || fail "no version in CMakeLists.txt"
 
-# configure_game BUILD PREFIX: the game alone, as a distribution builds it.
+# configure_game PREFIX: the game alone, as a distribution builds it, in
+# the shared build: built once (install.release_build), then only set
+# again, since the install tests each leave it set their own way. A
+# folder for the games given before is forgotten.
 configure_game() {
-  cmake -S "$source_dir" -B "$1" -DCMAKE_BUILD_TYPE=Release -DKEPPU_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX="$2" >"$scratch/cmake.log" 2>&1 || { cat "$scratch/cmake.log"; fail "cmake -S failed"; }
-  cmake --build "$1" -j"$(nproc)" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the build failed"; }
+  cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKEPPU_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$1" -UKEPPU_INSTALL_GAMESDIR >"$scratch/cmake.log" 2>&1 ||
+    { cat "$scratch/cmake.log"; fail "cmake -S failed"; }
+  cmake --build "$build_dir" -j"$(nproc)" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the build failed"; }
 }
 
 # same_lines WHAT EXPECTED ACTUAL: the two lists hold the same lines.
