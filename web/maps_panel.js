@@ -19,6 +19,20 @@ function mapNameFault(name) {
   return '';
 }
 
+// A map's button in a list of maps, named for it; a click downloads the map
+// (onClick does) and leaves the keys to the game again.
+function mapButton(name, onClick) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = name;
+  button.title = pageText('mapDownload', { name });
+  button.addEventListener('click', () => {
+    onClick();
+    button.blur();
+  });
+  return button;
+}
+
 function makeMapsPanel() {
   const panel = {
     list: document.getElementById('map-list'),
@@ -35,13 +49,9 @@ function makeMapsPanel() {
       const names = folder.names();
       this.list.textContent = '';
       for (const name of names) {
-        const item = document.createElement('li');
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.textContent = name;
-        button.title = pageText('mapDownload', { name });
+        const button = mapButton(name, () => this.download(name));
         button.dataset.map = name;
-        button.addEventListener('click', () => { this.download(name); button.blur(); });
+        const item = document.createElement('li');
         item.append(button);
         this.list.append(item);
       }

@@ -227,13 +227,9 @@ function makeRoom(draw, tone, bell) {
     mapList.textContent = '';
     if (!names.length) mapList.textContent = pageText('mapNoMaps');
     for (const name of names) {
-      const item = document.createElement('li');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = name;
-      button.title = pageText('mapDownload', { name });
+      const button = mapButton(name, () => send(ROOM.GET_MAP, [...name].map((c) => c.charCodeAt(0))));
       button.dataset.roomMap = name;
-      button.addEventListener('click', () => send(ROOM.GET_MAP, [...name].map((c) => c.charCodeAt(0))));
+      const item = document.createElement('li');
       item.append(button);
       mapList.append(item);
     }
