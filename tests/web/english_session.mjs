@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { runPageTest } from './lib/page_test.mjs';
 import { serve } from './lib/browser.mjs';
-import { MENU_BAR, START, Player, differences, fail, headlessScreen, screenText } from './lib/session.mjs';
+import { MENU_BAR, START, Player, fail, screenComparer } from './lib/session.mjs';
 
 const [site, headless] = process.argv.slice(2).map((p) => resolve(p));
 const SEED = 1;
@@ -18,17 +18,8 @@ const START_EN = ['Keppu - The Game', 'Version 1.0', 'Made on long winter evenin
 const BAR_EN = 'Actions        Settings        Help';
 
 const work = mkdtempSync(join(tmpdir(), 'keppu-web-english-'));
-let stops = 0;
-
-async function same(player, what) {
-  const page = await player.screen();
-  const head = headlessScreen(headless, SEED, player.played, work, 'en');
-  const diff = differences(page, head);
-  if (diff.length)
-    fail(`${what}: the page and the headless console differ in ${diff.length} cells:\n${diff.slice(0, 12).join('\n')}\n` +
-         `page:\n${screenText(page)}\nheadless:\n${screenText(head)}`);
-  ++stops;
-}
+const comparer = screenComparer(headless, SEED, 'en');
+const same = (player, what) => comparer.same(player, work, what);
 
 await runPageTest(site, [work], async (browser, server) => {
   const page = await browser.newPage();
@@ -86,4 +77,4 @@ await runPageTest(site, [work], async (browser, server) => {
   if (kept[0] !== 'fi' || kept[1] !== 'fi') fail(`after a reload the page is '${kept[0]}', remembered '${kept[1]}'`);
 }, serve, { acceptLanguage: 'en-US' });
 
-console.log(`ok: the page in English equals the headless console at ${stops} stops; the choice of suomi is kept`);
+console.log(`ok: the page in English equals the headless console at ${comparer.stops} stops; the choice of suomi is kept`);

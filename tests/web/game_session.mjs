@@ -8,24 +8,15 @@ import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { runPageTest } from './lib/page_test.mjs';
-import { MENU_BAR, START, Player, differences, fail, headlessScreen, screenText, startMessages } from './lib/session.mjs';
+import { MENU_BAR, START, Player, fail, screenComparer, screenText, startMessages } from './lib/session.mjs';
 
 const [site, headless] = process.argv.slice(2).map((p) => resolve(p));
 const SEED = 1;
 const NAME = 'voitto';
 
 const work = mkdtempSync(join(tmpdir(), 'keppu-web-game-'));
-let stops = 0;
-
-async function same(player, cwd, what) {
-  const page = await player.screen();
-  const head = headlessScreen(headless, SEED, player.played, cwd);
-  const diff = differences(page, head);
-  if (diff.length)
-    fail(`${what}: the page and the headless console differ in ${diff.length} cells:\n${diff.slice(0, 12).join('\n')}\n` +
-         `page:\n${screenText(page)}\nheadless:\n${screenText(head)}`);
-  ++stops;
-}
+const comparer = screenComparer(headless, SEED);
+const same = comparer.same;
 
 await runPageTest(site, [work], async (browser, server) => {
   const page = await browser.newPage();
@@ -81,5 +72,5 @@ await runPageTest(site, [work], async (browser, server) => {
   await same(player, dir2, 'the saved map loaded');
   const loaded = await player.screen();
   if (light(loaded) !== light(attacked)) fail('the loaded board is not the saved one:\n' + screenText(loaded));
-  console.log(`ok: a game, a save, a reload and a load, the page equal to the headless console at ${stops} stops`);
+  console.log(`ok: a game, a save, a reload and a load, the page equal to the headless console at ${comparer.stops} stops`);
 });

@@ -10,7 +10,7 @@ import { join, resolve } from 'node:path';
 import { savedMap } from './lib/map_files.mjs';
 import { runPageTest } from './lib/page_test.mjs';
 import { Player, fail, startMessages } from './lib/session.mjs';
-import { storedMaps } from './lib/stored_maps.mjs';
+import { holdStore, releaseStore, storedMaps } from './lib/stored_maps.mjs';
 
 const [site, headless] = process.argv.slice(2).map((p) => resolve(p));
 const work = mkdtempSync(join(tmpdir(), 'keppu-web-upload-'));
@@ -59,21 +59,12 @@ await runPageTest(site, [work], async (browser, server) => {
   // While another connection holds the store, nothing can be stored, and
   // the page must not say "Tuotu"; the hold lasts a moment, in which an
   // early "Tuotu" would show.
-  await page.eval(`new Promise((held) => {
-    const request = indexedDB.open('/maps');
-    request.onsuccess = () => {
-      const store = request.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
-      window.holdStore = true;
-      const spin = () => { if (window.holdStore) store.get('/maps/none').onsuccess = spin; };
-      spin();
-      held();
-    };
-  })`);
+  await holdStore(page);
   await upload([file('hyva.map', map)]);
   await page.waitFor('document.getElementById("map-upload-button").disabled', 'the upload taken up');
   await new Promise((r) => setTimeout(r, 300));
   if (await statusText()) fail('while nothing could be stored, the upload said: ' + (await statusText()));
-  await page.eval('window.holdStore = false');
+  await releaseStore(page);
   await taken('hyva.map', map);
 
   // Each refused with its reason; the folder and its store as they were.

@@ -7,7 +7,7 @@ import { resolve } from 'node:path';
 import { press, type } from './lib/keys.mjs';
 import { runPageTest } from './lib/page_test.mjs';
 import { MENU_BAR, Player, fail, screenText, startMessages } from './lib/session.mjs';
-import { folderMap, storedMaps, waitForStored } from './lib/stored_maps.mjs';
+import { folderMap, holdStore, releaseStore, storedMaps, waitForStored } from './lib/stored_maps.mjs';
 
 const [site] = process.argv.slice(2).map((p) => resolve(p));
 const QUESTION = 'Talletetaanko tiedoston';
@@ -113,16 +113,7 @@ await runPageTest(site, [], async (browser, server) => {
       transaction.oncomplete = () => stored();
     };
   })`);
-  await b.page.eval(`new Promise((held) => {
-    const request = indexedDB.open('/maps');
-    request.onsuccess = () => {
-      const store = request.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
-      window.holdStore = true;
-      const spin = () => { if (window.holdStore) store.get('/maps/none').onsuccess = spin; };
-      spin();
-      held();
-    };
-  })`);
+  await holdStore(b.page);
   await c.page.eval(`new BroadcastChannel('keppu-maps').postMessage({ name: 'uusi.map' })`);
   await b.page.waitFor('!Module.keppuMaps.settled()', "B reading uusi.map");
   // Toiminta opens on Talleta kartta, where B left it: Lataa kartta is above.
@@ -130,7 +121,7 @@ await runPageTest(site, [], async (browser, server) => {
   for (const key of load) await press(b.page, key);
   await new Promise((r) => setTimeout(r, 300));
   if (await b.page.eval('keppu.idle()')) fail('B went on before it had read uusi.map in');
-  await b.page.eval('window.holdStore = false');
+  await releaseStore(b.page);
   b.played.push(...load);
   await b.idle(' uusi ');
   await b.key('Esc');

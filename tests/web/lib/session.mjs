@@ -38,6 +38,26 @@ export function differences(browser, headless) {
 
 export const screenText = (screen) => screen.rows.join('\n');
 
+// The page's screens against the headless console's for the same keys and
+// seed: same(player, cwd, what) fails, naming what, when the page's screen
+// differs from the headless one's run in the folder cwd; stops counts the
+// screens found equal.
+export function screenComparer(binary, seed, language) {
+  const comparer = {
+    stops: 0,
+    async same(player, cwd, what) {
+      const page = await player.screen();
+      const head = headlessScreen(binary, seed, player.played, cwd, language);
+      const diff = differences(page, head);
+      if (diff.length)
+        fail(`${what}: the page and the headless console differ in ${diff.length} cells:\n${diff.slice(0, 12).join('\n')}\n` +
+             `page:\n${screenText(page)}\nheadless:\n${screenText(head)}`);
+      ++comparer.stops;
+    },
+  };
+  return comparer;
+}
+
 // Plays keys in the page; after each, waits until the program waits for
 // input again and, when given, until the screen shows the text.
 export class Player {

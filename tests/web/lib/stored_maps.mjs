@@ -28,6 +28,26 @@ export async function storedMaps(page) {
   return maps;
 }
 
+// Holds the page's store from a connection of its own, with a transaction
+// kept open, so that every read and write of the page's there waits until
+// releaseStore(page).
+export async function holdStore(page) {
+  await page.eval(`new Promise((held) => {
+    const request = indexedDB.open('/maps');
+    request.onsuccess = () => {
+      const store = request.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+      window.holdStore = true;
+      const spin = () => { if (window.holdStore) store.get('/maps/none').onsuccess = spin; };
+      spin();
+      held();
+    };
+  })`);
+}
+
+export async function releaseStore(page) {
+  await page.eval('window.holdStore = false');
+}
+
 // The folder's copy of a map in the page's program: a Buffer, or null.
 export async function folderMap(page, name) {
   const bytes = await page.eval(`(() => { const b = Module.keppuMaps.read(${JSON.stringify(name)}); return b && Array.from(b); })()`);
