@@ -34,7 +34,11 @@ int main(int argc, char** argv) {
         return join_from_terminal(line.join_url);
     case COMMAND_PLAY: break;
     }
-    if (!enter_maps_folder(line.maps_folder, line.user_maps)) return 1;
+    MapsFolder maps;
+    if (!enter_maps_folder(line.maps_folder, line.user_maps, &maps)) return 1;
+    // The user's folder lies outside the one the game was started in: the
+    // one who started it from a terminal is told where the maps went.
+    if (maps.make) std::fprintf(stderr, "keppu: maps in %s\n", maps.path.c_str());
     terminal_use_mouse(line.mouse);
     use_backend(&TERMINAL_BACKEND);
     console_backend->start();

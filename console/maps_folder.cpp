@@ -43,7 +43,7 @@ MapsFolder choose_maps_folder(const std::string& option_folder, bool user_folder
     return {std::string(folder) + "/.local/share/keppu", true};
 }
 
-bool enter_maps_folder(const std::string& option_folder, bool user_folder) {
+bool enter_maps_folder(const std::string& option_folder, bool user_folder, MapsFolder* entered) {
     MapsFolder folder = choose_maps_folder(option_folder, user_folder, std::getenv("KEPPU_MAPS"),
                                            std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (folder.path.empty()) {
@@ -55,7 +55,10 @@ bool enter_maps_folder(const std::string& option_folder, bool user_folder) {
         std::fprintf(stderr, "keppu: cannot make the maps folder %s: %s\n", folder.path.c_str(), std::strerror(errno));
         return false;
     }
-    if (chdir(folder.path.c_str()) == 0) return true;
+    if (chdir(folder.path.c_str()) == 0) {
+        if (entered) *entered = folder;
+        return true;
+    }
     std::fprintf(stderr, "keppu: cannot use the maps folder %s: %s\n", folder.path.c_str(), std::strerror(errno));
     return false;
 }

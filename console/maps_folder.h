@@ -18,6 +18,7 @@ struct MapsFolder {
 MapsFolder choose_maps_folder(const std::string& option_folder, bool user_folder, const char* keppu_maps,
                               const char* xdg_data_home, const char* home);
 
-// Enters the folder chosen from the options and the environment. A folder
-// that cannot be made or entered is told on stderr; then false.
-bool enter_maps_folder(const std::string& option_folder, bool user_folder);
+// Enters the folder chosen from the options and the environment, and gives
+// it in entered when asked. A folder that cannot be made or entered is told
+// on stderr; then false.
+bool enter_maps_folder(const std::string& option_folder, bool user_folder, MapsFolder* entered = nullptr);

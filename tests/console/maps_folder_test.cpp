@@ -63,8 +63,11 @@ TEST(MapsFolder, TheDesktopsFolderIsMadeOnFirstUseAndEnteredThen) {
     ScratchFolder scratch;
     Environment no_maps("KEPPU_MAPS", nullptr);
     Environment data("XDG_DATA_HOME", (scratch.path + "/data").c_str());
-    ASSERT_TRUE(enter_maps_folder("", true));
+    MapsFolder entered;
+    ASSERT_TRUE(enter_maps_folder("", true, &entered));
     EXPECT_EQ(here(), scratch.path + "/data/keppu");
+    EXPECT_EQ(entered.path, scratch.path + "/data/keppu");
+    EXPECT_TRUE(entered.make) << "the user's folder is the one to name";
     ASSERT_EQ(chdir(scratch.path.c_str()), 0);
     ASSERT_TRUE(enter_maps_folder("", true)) << "a second start finds it there";
     EXPECT_EQ(here(), scratch.path + "/data/keppu");
