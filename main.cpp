@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "board/board.h"
 #include "cli/test_run.h"
 #include "console/maps_folder.h"
 #include "console/room_backend.h"
@@ -10,6 +11,19 @@
 #include "shell/language_choice.h"
 #include "shell/program.h"
 #include "tui/backend.h"
+
+namespace {
+
+// The room's seats follow the player table: its slots, and the humans' ones.
+RoomSlots room_slots() {
+    int count = game.player_count < 0 ? 0 : game.player_count > MAX_PLAYERS ? MAX_PLAYERS : game.player_count;
+    RoomSlots slots{static_cast<uint8_t>(count), 0};
+    for (int slot = 1; slot <= count; ++slot)
+        if (player[slot].player_type == 0) slots.humans |= static_cast<uint8_t>(1 << (slot - 1));
+    return slots;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine line = parse_command_line(argc, argv);
@@ -26,6 +40,7 @@ int main(int argc, char** argv) {
     case COMMAND_ROOM:
         // The server made the room's own maps folder the current directory.
         attach_room(line.room_fd, line.fixed_time);
+        watch_room_slots(room_slots);
         use_backend(&ROOM_BACKEND);
         program_main();
         return 0;

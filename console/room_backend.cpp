@@ -35,6 +35,8 @@ struct RoomState {
     PendingKey current{};
     int current_at = 0;
     std::string input;
+    RoomSlots (*read_slots)() = nullptr;
+    int slots_sent = -1;  // count << 8 | humans, as last sent
 };
 
 RoomState room;
@@ -126,7 +128,17 @@ void capture(RoomScreen& screen) {
 void r_start() {}
 void r_stop() {}
 
+void send_slots() {
+    if (!room.read_slots) return;
+    RoomSlots slots = room.read_slots();
+    int now = slots.count << 8 | slots.humans;
+    if (now == room.slots_sent) return;
+    room.slots_sent = now;
+    send_all(frame(MSG_SLOTS, std::string{static_cast<char>(slots.count), static_cast<char>(slots.humans)}));
+}
+
 void r_present() {
+    send_slots();
     RoomScreen now;
     capture(now);
     std::string message = screen_message(room.shown, now, room.repaint);
@@ -217,6 +229,11 @@ void attach_room(int fd, int32_t fixed_time_of_day) {
     room.fixed_time_of_day = fixed_time_of_day;
     room.start_ns = monotonic_ns();
     blank_room_screen(room.shown);
+}
+
+void watch_room_slots(RoomSlots (*read)()) {
+    room.read_slots = read;
+    room.slots_sent = -1;
 }
 
 bool room_key_heard(int keys_from, uint8_t sender, const uint8_t* key, int size) {

@@ -18,6 +18,10 @@ bool key_is_well_formed(const uint8_t* bytes, size_t size) {
            bytes[3] >= 1 && bytes[3] <= 25;
 }
 
+bool slots_are_well_formed(uint8_t count, uint8_t humans) {
+    return count <= MAX_SEATS && (humans >> count) == 0;
+}
+
 void put_u16(std::string& out, uint16_t value) {
     out.push_back(static_cast<char>(value & 0xFF));
     out.push_back(static_cast<char>(value >> 8));

@@ -15,6 +15,9 @@ inline constexpr uint8_t MSG_SCREEN = 0x10;     // room_screen.h
 inline constexpr uint8_t MSG_TONE = 0x11;       // i64 ms of the room's clock, u16 hz (0: silence)
 inline constexpr uint8_t MSG_BELL = 0x12;       // a warning where no tone is heard
 inline constexpr uint8_t MSG_KEYS_FROM = 0x13;  // u8 player slot 1..4, or 0: the host
+// The player table, when it changed: u8 slot count 0..4, u8 human slots
+// (bit s-1 for slot s, none beyond the count).
+inline constexpr uint8_t MSG_SLOTS = 0x14;
 
 // Server to room: one key from a participant. u8 who (KEY_FROM_*), then
 // the key's 1, 2 or 4 bytes.
@@ -32,7 +35,9 @@ inline constexpr uint8_t MSG_GET_MAP = 0x25;  // the map's file name
 
 // Server to participant.
 inline constexpr uint8_t MSG_WELCOME = 0x30;  // 16 bytes token, u8 your id, 16 bytes your seat secret
-inline constexpr uint8_t MSG_SEATS = 0x31;    // u8 keys from, then per participant: u8 id, u8 seat, u8 flags
+// u8 keys from, u8 slot count, u8 human slots (as MSG_SLOTS), then per
+// participant: u8 id, u8 seat, u8 flags.
+inline constexpr uint8_t MSG_SEATS = 0x31;
 inline constexpr uint8_t MSG_MAPS = 0x32;     // file names, each ended by '\n'
 inline constexpr uint8_t MSG_MAP = 0x33;      // u8 name length, name, the file's bytes
 inline constexpr uint8_t MSG_ENDED = 0x34;    // u8 ROOM_END_*
@@ -60,6 +65,9 @@ inline constexpr size_t FRAME_HEADER = 2;  // u16 length, little-endian, on the 
 // extended key (0, scan code below 240) or a pointer event (0, 240..242,
 // column 1..80, row 1..25).
 bool key_is_well_formed(const uint8_t* bytes, size_t size);
+
+// A slot count and human slots that make a player table.
+bool slots_are_well_formed(uint8_t count, uint8_t humans);
 
 // A frame for the socketpair: the length, the kind, the payload.
 std::string frame(uint8_t kind, const std::string& payload);

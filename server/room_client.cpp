@@ -15,13 +15,15 @@ namespace websocket = beast::websocket;
 namespace {
 
 void take_seats(RoomClient& c, const uint8_t* p, size_t n) {
-    if (n < 1 || (n - 1) % 3 != 0) {
+    if (n < 3 || (n - 3) % 3 != 0 || !slots_are_well_formed(p[1], p[2])) {
         c.bad_message = true;
         return;
     }
     c.keys_from = p[0];
+    c.slot_count = p[1];
+    c.human_slots = p[2];
     c.seats.clear();
-    for (size_t at = 1; at < n; at += 3) c.seats.push_back({p[at], p[at + 1], p[at + 2]});
+    for (size_t at = 3; at < n; at += 3) c.seats.push_back({p[at], p[at + 1], p[at + 2]});
 }
 
 void take_map(RoomClient& c, const uint8_t* p, size_t n) {

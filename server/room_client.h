@@ -33,6 +33,8 @@ struct RoomClient {
     Token token{}, secret{};
     uint8_t id = 0;
     int keys_from = -1;
+    int slot_count = -1;       // the player table, as the seat list says
+    uint8_t human_slots = 0;   // bit s-1 for slot s
     std::vector<SeatEntry> seats;
     std::vector<ClientTone> tones;
     std::vector<std::string> maps;

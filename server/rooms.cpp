@@ -46,6 +46,8 @@ void send_to_all(Room& room, const std::shared_ptr<const std::string>& message) 
 std::string seats_message(const Room& room) {
     std::string out(1, static_cast<char>(MSG_SEATS));
     out.push_back(static_cast<char>(room.keys_from));
+    out.push_back(static_cast<char>(room.seating.slot_count));
+    out.push_back(static_cast<char>(room.seating.humans));
     for (const Participant& p : room.seating.people) {
         out.push_back(static_cast<char>(p.id));
         out.push_back(static_cast<char>(p.seat));
@@ -73,6 +75,22 @@ void end_room(Room& room, uint8_t reason, const char* why) {
 
 void fault(Room& room, const char* why) { end_room(room, ROOM_END_FAULT, why); }
 
+void take_player_slots(Room& room, uint8_t count, uint8_t humans) {
+    std::vector<uint8_t> before;
+    for (const Participant& p : room.seating.people) before.push_back(p.seat);
+    if (!set_player_slots(room.seating, count, humans)) return;
+    std::fprintf(stderr, "keppu: room %d: %d player slots, human ones:", room.number, count);
+    for (int seat = 1; seat <= count; ++seat)
+        if (is_human_slot(room.seating, static_cast<uint8_t>(seat))) std::fprintf(stderr, " %d", seat);
+    std::fprintf(stderr, "\n");
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Participant& p = room.seating.people[i];
+        if (p.seat != before[i])
+            std::fprintf(stderr, "keppu: room %d: participant %d moved from seat %d to %d\n", room.number, p.id, before[i], p.seat);
+    }
+    send_seats(room);
+}
+
 // A message of the game's process, checked before anyone sees it.
 bool take_room_message(Room& room, const uint8_t* m, size_t size) {
     const uint8_t* payload = m + 1;
@@ -91,6 +109,10 @@ bool take_room_message(Room& room, const uint8_t* m, size_t size) {
         if (length != 1 || payload[0] > MAX_SEATS) return false;
         room.keys_from = payload[0];
         send_seats(room);
+        return true;
+    case MSG_SLOTS:
+        if (length != 2 || !slots_are_well_formed(payload[0], payload[1])) return false;
+        take_player_slots(room, payload[0], payload[1]);
         return true;
     default: return false;
     }

@@ -16,6 +16,9 @@ const TEXTS = {
   roomSeat: tr('pelaaja {seat}'),
   roomWatching: tr('katsoja'),
   roomSeatChoice: tr('Paikka'),
+  roomSlots: tr('Pelaajat: {slots}.'),
+  roomSlotHuman: tr('{seat} ihminen'),
+  roomSlotComputer: tr('{seat} tietokone'),
   roomKeysFromSeat: tr('Näppäimet kuuluvat nyt pelaajalta {seat} (ja isännän Esc).'),
   roomKeysFromHost: tr('Näppäimet kuuluvat nyt isännältä.'),
   // The notice over the screen when the game has ended or failed.

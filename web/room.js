@@ -70,7 +70,7 @@ function makeRoom(draw, tone, bell) {
   const room = {
     state: 'none',  // connecting, connected, reconnecting, closed
     closedText: '',
-    token: null, id: 0, secret: null, keysFrom: -1, seats: [],
+    token: null, id: 0, secret: null, keysFrom: -1, seats: [], slotCount: 0, humans: 0,
     socket: null, create: null, triedSecret: false, welcomed: false,
     screen: { columns: 40, cells: new Uint8Array(25 * 80 * 2), cursor: { x: 1, y: 1, visible: false } },
   };
@@ -188,7 +188,7 @@ function makeRoom(draw, tone, bell) {
     case ROOM.BELL: bell(); break;
     case ROOM.WELCOME: welcome(p); break;
     case ROOM.SEATS:
-      if (p.length >= 1 && (p.length - 1) % 3 === 0) seats(p);
+      if (p.length >= 3 && (p.length - 3) % 3 === 0 && p[1] <= ROOM.MAX_SEATS && !(p[2] >> p[1])) seats(p);
       break;
     case ROOM.MAPS: showMaps(p); break;
     case ROOM.MAP: downloadMap(p); break;
@@ -215,8 +215,10 @@ function makeRoom(draw, tone, bell) {
 
   function seats(p) {
     room.keysFrom = p[0];
+    room.slotCount = p[1];
+    room.humans = p[2];
     room.seats = [];
-    for (let at = 1; at < p.length; at += 3) room.seats.push({ id: p[at], seat: p[at + 1], flags: p[at + 2] });
+    for (let at = 3; at < p.length; at += 3) room.seats.push({ id: p[at], seat: p[at + 1], flags: p[at + 2] });
     showSeats();
   }
 
@@ -250,9 +252,11 @@ function makeRoom(draw, tone, bell) {
   }
 
   const isHost = () => room.seats.some((s) => s.id === room.id && (s.flags & ROOM.SEAT_HOST));
+  const isHumanSlot = (seat) => seat >= 1 && seat <= room.slotCount && ((room.humans >> (seat - 1)) & 1) === 1;
 
   // One line a participant: where they sit, a choice of seat for the host
-  // (for everyone) and for each one themselves.
+  // (for everyone) and for each one themselves, among the human players'
+  // slots; then the player table's slots, and whose keys count.
   function showSeats() {
     seatList.textContent = '';
     const host = isHost();
@@ -272,6 +276,7 @@ function makeRoom(draw, tone, bell) {
         const choice = document.createElement('select');
         choice.setAttribute('aria-label', pageText('roomSeatChoice'));
         for (let seat = 0; seat <= ROOM.MAX_SEATS; ++seat) {
+          if (seat && !isHumanSlot(seat)) continue;
           const option = document.createElement('option');
           option.value = seat;
           option.textContent = seat ? pageText('roomSeat', { seat }) : pageText('roomWatching');
@@ -291,6 +296,13 @@ function makeRoom(draw, tone, bell) {
       }
       seatList.append(item);
     }
+    const slots = document.createElement('li');
+    slots.className = 'slots';
+    const kinds = [];
+    for (let seat = 1; seat <= room.slotCount; ++seat)
+      kinds.push(pageText(isHumanSlot(seat) ? 'roomSlotHuman' : 'roomSlotComputer', { seat }));
+    slots.textContent = pageText('roomSlots', { slots: kinds.join(', ') });
+    seatList.append(slots);
     const heard = document.createElement('li');
     heard.className = 'heard';
     heard.textContent = room.keysFrom > 0 ? pageText('roomKeysFromSeat', { seat: room.keysFrom }) : pageText('roomKeysFromHost');
@@ -331,6 +343,7 @@ function makeRoom(draw, tone, bell) {
     },
     // What tests may read: nothing secret.
     snapshot: () => ({ state: room.state, id: room.id, keysFrom: room.keysFrom, host: isHost(),
+      slotCount: room.slotCount, humans: room.humans,
       seats: room.seats.map((s) => ({ ...s })), link: room.token && room.welcomed ? location.href : '' }),
   };
 }

@@ -1,7 +1,8 @@
 // A real server with rooms and scripted participants: who is heard, the
 // screens they all see against the headless console's run of the same keys,
-// seats kept over a drop, the host's role passing, a room that fails alone,
-// and messages refused with nothing changed.
+// seats that follow the player table and are kept over a drop, the host's
+// role passing, a room that fails alone, and messages refused with nothing
+// changed.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -27,12 +28,13 @@ namespace {
 
 const int SPACE = KEY_SPACE, ENTER = KEY_ENTER, ESC = KEY_ESC;
 const int RIGHT = ext(SCAN_RIGHT), LEFT = ext(SCAN_LEFT), PASS = ext(SCAN_SHIFT_F1);
+const int UP = ext(SCAN_UP), DOWN = ext(SCAN_DOWN);
 
 // The screens the headless console shows, from the same start map and
 // time, after each of keys: the start first, then one per key.
-std::vector<std::string> headless_screens(const std::vector<int>& keys) {
+std::vector<std::string> headless_screens(const std::vector<int>& keys, const std::string& map = duel_of_humans_map()) {
     ScratchFolder folder;
-    write_file("logo1.map", duel_of_humans_map());
+    write_file("logo1.map", map);
     reset_program_state();
     headless::start();
     headless::fixed_time_of_day() = ROOM_TEST_TIME;
@@ -107,7 +109,7 @@ TEST_F(RoomsTest, EachPlayerIsHeardOnlyOnTheirTurnAndEveryScreenIsTheHeadlessOne
     clients.push_back(host_of_duel());
     clients.push_back(joiner(*clients[0]));
     clients.push_back(joiner(*clients[0]));
-    // The third takes the free seat 3, which no human plays, and stands up to watch.
+    // The third finds no free human slot and watches; standing up changes nothing.
     client_send(*clients[2], std::string{static_cast<char>(MSG_SIT), 0});
     ASSERT_TRUE(client_wait(*clients[0], [&] {
         const SeatEntry* s = client_seat(*clients[0], clients[2]->id);
@@ -228,6 +230,102 @@ TEST_F(RoomsTest, ARoomWhoseGameIsKilledEndsAloneAndItsParticipantsAreTold) {
     EXPECT_TRUE(shows(*second, room_screen_text(watcher->screen)));
     EXPECT_FALSE(second->closed);
     EXPECT_NE(server.log_text().find("ended: its game process failed"), std::string::npos) << server.log_text();
+}
+
+std::string seat_message(uint8_t id, uint8_t seat) {
+    return std::string{static_cast<char>(MSG_SEAT), static_cast<char>(id), static_cast<char>(seat)};
+}
+
+// Through the start-up messages to the menu bar, each key once the screen
+// before it is there, as the start-up drops keys typed ahead.
+void to_the_menu_bar(RoomClient& host, const std::string& map = duel_of_humans_map()) {
+    std::vector<std::string> expected = headless_screens({SPACE, SPACE, SPACE, SPACE}, map);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(shows(host, expected[i])) << room_screen_text(host.screen);
+        if (i + 1 < expected.size()) client_send_script_key(host, SPACE);
+    }
+}
+
+bool seated(RoomClient& c, const std::vector<std::pair<uint8_t, uint8_t>>& seats) {
+    return client_wait(c, [&] {
+        for (auto [id, seat] : seats) {
+            const SeatEntry* s = client_seat(c, id);
+            if (!s || s->seat != seat) return false;
+        }
+        return true;
+    });
+}
+
+TEST_F(RoomsTest, SeatsAreTheHumanSlotsOfThePlayerTableAsTheGameChangesIt) {
+    auto host = host_of_duel();
+    auto beeta = joiner(*host);
+    auto third = joiner(*host);
+    // Through the start-up messages to the menu bar, with the start map's
+    // table: the duel has two human slots, and the third watches.
+    to_the_menu_bar(*host);
+    ASSERT_TRUE(client_wait(*host, [&] { return host->slot_count == 2 && host->human_slots == 0b11; }))
+        << server.log_text();
+    ASSERT_TRUE(seated(*host, {{host->id, 1}, {beeta->id, 2}, {third->id, 0}}));
+
+    // The host moves no one to a slot the table lacks; a move to a human
+    // slot swaps (had a refused one gone through, Beeta would end up there).
+    client_send(*host, seat_message(third->id, 3));
+    client_send(*host, seat_message(third->id, 4));
+    client_send(*host, seat_message(third->id, 2));
+    ASSERT_TRUE(seated(*host, {{third->id, 2}, {beeta->id, 0}}));
+    client_send(*host, seat_message(beeta->id, 2));
+    ASSERT_TRUE(seated(*host, {{beeta->id, 2}, {third->id, 0}}));
+
+    // The player table ("Asetukset", "Pelaajien tiedot"): slot 2's type
+    // becomes a computer's.
+    const std::vector<int> to_type_of_slot_2 = {RIGHT, ENTER, ENTER, RIGHT, RIGHT, RIGHT, DOWN, ENTER};
+    for (int key : to_type_of_slot_2) client_send_script_key(*host, key);
+    client_send_script_key(*host, DOWN);
+    client_send_script_key(*host, ENTER);
+    ASSERT_TRUE(client_wait(*beeta, [&] { return beeta->human_slots == 0b01; })) << server.log_text();
+    EXPECT_EQ(beeta->slot_count, 2);
+    ASSERT_TRUE(seated(*beeta, {{host->id, 1}, {beeta->id, 0}, {third->id, 0}}));
+    EXPECT_NE(server.log_text().find("participant " + std::to_string(beeta->id) + " moved from seat 2 to 0"),
+              std::string::npos);
+
+    // A computer's slot is no one's to take or be moved to.
+    client_send(*beeta, std::string{static_cast<char>(MSG_SIT), 2});
+    client_send(*host, seat_message(beeta->id, 2));
+    client_send(*host, seat_message(third->id, 1));
+    ASSERT_TRUE(seated(*host, {{third->id, 1}, {host->id, 0}, {beeta->id, 0}}));
+    client_send(*host, seat_message(host->id, 1));
+    ASSERT_TRUE(seated(*host, {{host->id, 1}, {third->id, 0}}));
+
+    // A human's again: whoever watches stays so until they sit down.
+    client_send_script_key(*host, ENTER);
+    client_send_script_key(*host, UP);
+    client_send_script_key(*host, ENTER);
+    ASSERT_TRUE(client_wait(*beeta, [&] { return beeta->human_slots == 0b11; }));
+    EXPECT_EQ(client_seat(*beeta, beeta->id)->seat, 0);
+    client_send(*beeta, std::string{static_cast<char>(MSG_SIT), 2});
+    ASSERT_TRUE(seated(*host, {{beeta->id, 2}}));
+    for (auto* c : {host.get(), beeta.get(), third.get()}) EXPECT_FALSE(c->bad_message);
+}
+
+TEST_F(RoomsTest, NewcomersSitOnlyInTheHumanSlotsOfTheStartMap) {
+    // The duel with Alfa (slot 1) played by a computer.
+    std::string map = duel_of_humans_map();
+    map[map.find("\" Alfa \" 0") + 9] = '3';
+    auto host = connect();
+    ASSERT_TRUE(client_create(*host, map));
+    to_the_menu_bar(*host, map);
+    // The seat the server gave the host before the game had its map moves
+    // to the human slot.
+    ASSERT_TRUE(client_wait(*host, [&] { return host->slot_count == 2 && host->human_slots == 0b10; }));
+    ASSERT_TRUE(seated(*host, {{host->id, 2}}));
+    auto second = joiner(*host);
+    ASSERT_TRUE(seated(*second, {{host->id, 2}, {second->id, 0}}));
+    client_send(*second, std::string{static_cast<char>(MSG_SIT), 1});
+    client_send(*host, std::string{static_cast<char>(MSG_SIT), 1});
+    client_send(*host, std::string{static_cast<char>(MSG_SIT), 0});
+    ASSERT_TRUE(seated(*second, {{host->id, 0}, {second->id, 0}}));
+    client_send(*second, std::string{static_cast<char>(MSG_SIT), 2});
+    ASSERT_TRUE(seated(*host, {{second->id, 2}}));
 }
 
 struct Refusal {

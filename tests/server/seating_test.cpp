@@ -61,6 +61,45 @@ TEST(SeatingTest, SeatsAreTakenOnlyWhenFreeAndTheHostMovesPeopleBySwapping) {
     EXPECT_EQ(key_sender(s, *find_participant(s, 3)), 1);
 }
 
+TEST(SeatingTest, SeatsAreOnlyTheHumanSlotsOfTheGamesTable) {
+    Seating s;
+    seat_newcomer(s, secret_of(1));  // seat 1, before the game has told its table
+    seat_newcomer(s, secret_of(2));  // seat 2
+    // The game's table: slot 1 a computer's, 2 and 3 humans'. A seat the
+    // server gave moves to a free human slot.
+    EXPECT_TRUE(set_player_slots(s, 3, 0b110));
+    EXPECT_EQ(find_participant(s, 1)->seat, 3);
+    EXPECT_EQ(find_participant(s, 2)->seat, 2);
+    EXPECT_EQ(seat_newcomer(s, secret_of(3))->seat, 0);  // no free human slot
+    EXPECT_FALSE(take_seat(s, 3, 1));      // a computer's
+    EXPECT_FALSE(take_seat(s, 3, 4));      // no such slot
+    EXPECT_FALSE(move_to_seat(s, 3, 1));
+    EXPECT_FALSE(move_to_seat(s, 3, 4));
+    EXPECT_TRUE(move_to_seat(s, 3, 2));    // a human's: a swap
+    EXPECT_EQ(find_participant(s, 2)->seat, 0);
+    EXPECT_FALSE(set_player_slots(s, 3, 0b110));  // nothing new
+    // A chosen slot that is no longer a human's leaves its participant
+    // watching, even with a human slot free; a given one moves on.
+    EXPECT_TRUE(set_player_slots(s, 3, 0b001));
+    EXPECT_EQ(find_participant(s, 3)->seat, 0);  // moved by the host: chosen
+    EXPECT_EQ(find_participant(s, 1)->seat, 1);  // given by the server
+    EXPECT_TRUE(take_seat(s, 2, 0));
+    EXPECT_TRUE(set_player_slots(s, 3, 0b011));
+    EXPECT_TRUE(take_seat(s, 2, 2));
+    EXPECT_TRUE(set_player_slots(s, 1, 0b001));  // slot 2 is gone
+    EXPECT_EQ(find_participant(s, 2)->seat, 0);
+    EXPECT_EQ(seat_newcomer(s, secret_of(4))->seat, 0);
+}
+
+TEST(SeatingTest, OnlyTablesOfTheSlotsThereAreAreWellFormed) {
+    EXPECT_TRUE(slots_are_well_formed(0, 0));
+    EXPECT_TRUE(slots_are_well_formed(4, 0x0F));
+    EXPECT_TRUE(slots_are_well_formed(2, 0x02));
+    EXPECT_FALSE(slots_are_well_formed(2, 0x04));
+    EXPECT_FALSE(slots_are_well_formed(5, 0x01));
+    EXPECT_FALSE(slots_are_well_formed(4, 0x10));
+}
+
 struct HeardCase {
     int keys_from;
     uint8_t sender;

@@ -7,8 +7,9 @@
 // heard, from the same map and time. The page that joined is closed and
 // opened again by the link, and gets its seat back; then the network drops
 // every connection of the pages and the terminal at once, and each comes
-// back to its seat by itself; the host moves the scripted participant from
-// its seat to the watchers, and downloads the room's start map.
+// back to its seat by itself; the seat list offers the human players'
+// slots alone, the host moves the watching scripted participant to one of
+// them, and downloads the room's start map.
 //   node room_clients.mjs SITE KEPPU_HEADLESS  (keppu and room_script beside it)
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
@@ -198,10 +199,21 @@ await runPageTest(site, [work], async (browser, server) => {
       await allShow(expected(heard), 'every client back after the drop');
     }
   }
-  // The host moves the scripted participant (seat 3) to the watchers.
-  await host.eval(`(() => { const s = document.querySelector('#room-seats li[data-seat="3"] select');
-    s.value = '0'; s.dispatchEvent(new Event('change')); })()`);
-  await host.waitFor('keppu.room().seats.filter((s) => s.seat === 0).length === 1', 'the scripted participant watching');
+  // The seat list names the table's slots and offers only the human
+  // players' two: the scripted participant, beyond them, watches, and the
+  // host moves it to Beeta's seat, which sends the guest to the watchers.
+  const scriptId = Number((await script.ask('seats')).split(' ')[2]);
+  const entry = `#room-seats li[data-id="${scriptId}"]`;
+  await host.waitFor(`document.querySelector('${entry}')?.dataset.seat === '0'`, 'the scripted participant watching');
+  const offered = await host.eval(`[...document.querySelectorAll('${entry} select option')].map((o) => o.value).join(' ')`);
+  if (offered !== '0 1 2') fail('the seats offered are ' + offered);
+  const table = await host.eval('document.querySelector("#room-seats li.slots").textContent');
+  if (table !== 'Pelaajat: 1 ihminen, 2 ihminen.') fail('the seat list names the slots as ' + table);
+  await host.eval(`(() => { const s = document.querySelector('${entry} select');
+    s.value = '2'; s.dispatchEvent(new Event('change')); })()`);
+  await host.waitFor(`(() => { const r = keppu.room(); return r.seats.find((s) => s.id === ${scriptId}).seat === 2 &&
+    r.slotCount === 2 && r.humans === 3; })()`, 'the scripted participant in seat 2');
+  await guest.waitFor('(() => { const r = keppu.room(); return r.seats.find((s) => s.id === r.id).seat === 0; })()', 'the guest watching after the move');
   // The host downloads the room's start map from the room's folder; the
   // others are not offered the room's maps.
   if (!(await guest.eval('document.getElementById("room-maps-button").hidden'))) fail('the guest is offered the room\'s maps');
