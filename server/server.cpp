@@ -13,6 +13,7 @@
 
 #include "server/http_session.h"
 #include "server/rooms.h"
+#include "server/rooms_folder.h"
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
@@ -28,11 +29,9 @@ std::string site_folder(const ServeOptions& options) {
 }
 
 // The rooms' folders lie in one private folder of the server's own.
-std::string make_rooms_folder() {
+std::string temporary_folder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/keppu-rooms-XXXXXX";
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
+    return tmp && *tmp ? tmp : "/tmp";
 }
 
 void accept(tcp::acceptor& acceptor, const std::string& site) {
@@ -72,7 +71,8 @@ int serve(const ServeOptions& options) {
     tcp::acceptor acceptor(io);
     if (!listen(acceptor, options)) return 1;
     RoomSettings settings;
-    settings.folder = make_rooms_folder();
+    int folder_lock = -1;
+    settings.folder = make_rooms_folder(temporary_folder(), folder_lock);
     settings.fixed_time = options.fixed_time;
     if (settings.folder.empty()) {
         std::perror("keppu: the rooms' folder");
@@ -96,5 +96,6 @@ int serve(const ServeOptions& options) {
     io.run();
     release_rooms();
     rmdir(settings.folder.c_str());
+    close(folder_lock);
     return 0;
 }

@@ -1,14 +1,17 @@
 // The real server (keppu --serve) in a process of its own for one test: on
 // 127.0.0.1, on a port the kernel chose and the server printed, with its
-// own site and log in a scratch folder.
+// own site, log and rooms' folder (TMPDIR) in a scratch folder, and the
+// further options given.
 #pragma once
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,7 +28,8 @@ struct RoomServer {
     int port = 0;
     std::string folder, log;
 
-    RoomServer() {
+    // tmp, when given, is the TMPDIR instead of the scratch folder.
+    explicit RoomServer(const std::vector<std::string>& options = {}, const std::string& tmp = "") {
         char pattern[] = "/tmp/keppu-server-test-XXXXXX";
         if (!mkdtemp(pattern)) return;
         folder = pattern;
@@ -39,9 +43,13 @@ struct RoomServer {
             FILE* err = std::fopen(log.c_str(), "w");
             if (err) dup2(fileno(err), 2);
             close(out[0]);
+            setenv("TMPDIR", tmp.empty() ? folder.c_str() : tmp.c_str(), 1);
             std::string time = std::to_string(ROOM_TEST_TIME);
-            execl(KEPPU_BINARY, "keppu", "--serve", "--port", "0", "--site", folder.c_str(), "--fixed-time",
-                  time.c_str(), "--bind", "127.0.0.1", static_cast<char*>(nullptr));
+            std::vector<const char*> argv = {"keppu", "--serve", "--port", "0", "--site", folder.c_str(),
+                                             "--fixed-time", time.c_str(), "--bind", "127.0.0.1"};
+            for (const std::string& option : options) argv.push_back(option.c_str());
+            argv.push_back(nullptr);
+            execv(KEPPU_BINARY, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
         close(out[1]);
@@ -74,6 +82,19 @@ struct RoomServer {
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    // The server's folder of room folders (keppu-rooms-PID-XXXXXX) in tmp.
+    std::string rooms_folder(const std::string& tmp = "") const {
+        std::string parent = tmp.empty() ? folder : tmp;
+        std::string prefix = "keppu-rooms-" + std::to_string(pid) + "-";
+        std::string found;
+        if (DIR* dir = opendir(parent.c_str())) {
+            while (dirent* entry = readdir(dir))
+                if (std::string(entry->d_name).rfind(prefix, 0) == 0) found = parent + "/" + entry->d_name;
+            closedir(dir);
+        }
+        return found;
     }
 
     // The game processes of the server's rooms, as /proc lists its children.

@@ -1,10 +1,12 @@
 // A real server with rooms and scripted participants: who is heard, the
 // screens they all see against the headless console's run of the same keys,
 // seats that follow the player table and are kept over a drop, the host's
-// role passing, a room that fails alone, and messages refused with nothing
-// changed.
+// role passing, a room that fails alone, a killed server's folder removed
+// by the next, and messages refused with nothing changed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -426,6 +428,39 @@ TEST_F(RoomsTest, TheSiteServesItsFilesAndNoPathOutsideIt) {
     for (const char* target : {"/../server.log", "/server.log/..", "/%2e%2e/x", "/.hidden", "/nothing.js", "//etc/passwd"}) {
         EXPECT_EQ(get(target).result(), http::status::not_found) << target;
     }
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// A server killed outright leaves its rooms' folder; the next one to start
+// in the same temporary folder removes it, and leaves a running one's be.
+TEST(RoomsFolderTest, AServerStartingRemovesTheRoomsFolderOfOneThatWasKilled) {
+    ScratchFolder tmp;
+    std::string parent = tmp.path;
+    RoomServer killed({}, parent), running({}, parent);
+    ASSERT_GT(killed.port, 0) << killed.log_text();
+    ASSERT_GT(running.port, 0) << running.log_text();
+    RoomClient c;
+    ASSERT_TRUE(client_connect(c, "127.0.0.1", killed.port));
+    ASSERT_TRUE(client_create(c, duel_of_humans_map()));
+    std::string left = killed.rooms_folder(parent), kept = running.rooms_folder(parent);
+    ASSERT_TRUE(exists(left + "/room-1/logo1.map"));
+    ASSERT_FALSE(kept.empty());
+    kill(killed.pid, SIGKILL);
+    waitpid(killed.pid, nullptr, 0);
+    killed.pid = -1;
+    ASSERT_TRUE(client_wait(c, [&] { return c.closed; }));
+    ASSERT_TRUE(exists(left + "/room-1/logo1.map"));
+
+    RoomServer next({}, parent);
+    ASSERT_GT(next.port, 0) << next.log_text();
+    EXPECT_FALSE(exists(left));
+    EXPECT_TRUE(exists(kept));
+    EXPECT_FALSE(next.rooms_folder(parent).empty());
+    EXPECT_NE(next.log_text().find("removed the rooms' folder " + left), std::string::npos) << next.log_text();
 }
 
 }  // namespace
