@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         if (!test_map_is_a_path(line) && !enter_maps_folder(line.maps_folder, line.user_maps)) return 1;
         return run_test_run_command(line);
     case COMMAND_SERVE:
-        return serve({line.bind_address, line.port, line.site_folder, line.fixed_time});
+        return serve({line.bind_address, line.port, line.site_folder, line.fixed_time, line.room_idle_s, line.room_hang_s});
     case COMMAND_ROOM:
         // The server made the room's own maps folder the current directory.
         attach_room(line.room_fd, line.fixed_time);
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         return 0;
     case COMMAND_JOIN:
         if (!enter_maps_folder(line.maps_folder, line.user_maps)) return 1;
-        return join_from_terminal(line.join_url);
+        return join_from_terminal(line.join_url, line.reconnect_s);
     case COMMAND_PLAY: break;
     }
     MapsFolder maps;

@@ -53,8 +53,20 @@ void limit(int resource, rlim_t value) {
 struct FolderFile {
     std::string name;
     long size;
-    time_t changed;
+    timespec changed;
 };
+
+constexpr const char START_MAP[] = "logo1.map";
+
+// The start map first, then the oldest first; by name among files of one
+// moment, so that the same files are kept on every pass.
+bool kept_before(const FolderFile& a, const FolderFile& b) {
+    bool a_start = a.name == START_MAP, b_start = b.name == START_MAP;
+    if (a_start != b_start) return a_start;
+    if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec < b.changed.tv_sec;
+    if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec < b.changed.tv_nsec;
+    return a.name < b.name;
+}
 
 std::vector<FolderFile> folder_files(const std::string& folder) {
     std::vector<FolderFile> files;
@@ -63,7 +75,7 @@ std::vector<FolderFile> folder_files(const std::string& folder) {
     while (dirent* entry = readdir(dir)) {
         struct stat st;
         if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
-        files.push_back({entry->d_name, static_cast<long>(st.st_size), st.st_mtime});
+        files.push_back({entry->d_name, static_cast<long>(st.st_size), st.st_mtim});
     }
     closedir(dir);
     return files;
@@ -109,21 +121,23 @@ bool end_room_process(RoomProcess& room) {
     return by_itself;
 }
 
-void trim_room_folder(const std::string& folder) {
+int trim_room_folder(const std::string& folder) {
     std::vector<FolderFile> files = folder_files(folder);
-    std::sort(files.begin(), files.end(), [](const FolderFile& a, const FolderFile& b) { return a.changed < b.changed; });
+    int removed = 0;
+    std::sort(files.begin(), files.end(), kept_before);
     long total = 0;
     int count = 0;
     for (const FolderFile& f : files) {
         total += f.size;
         ++count;
-        bool start_map = f.name == "logo1.map";
-        if (!start_map && (total > MAX_ROOM_FOLDER || count > MAX_ROOM_FILES)) {
+        if (f.name != START_MAP && (total > MAX_ROOM_FOLDER || count > MAX_ROOM_FILES)) {
             unlink((folder + "/" + f.name).c_str());
             total -= f.size;
             --count;
+            ++removed;
         }
     }
+    return removed;
 }
 
 void remove_room_folder(const std::string& folder) {

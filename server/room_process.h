@@ -23,7 +23,7 @@ bool start_room_process(const std::string& folder, int32_t fixed_time, RoomProce
 // itself with status 0.
 bool end_room_process(RoomProcess& room);
 // Removes the newest files of the folder beyond its bounds; the start map
-// stays.
-void trim_room_folder(const std::string& folder);
+// stays. The number removed.
+int trim_room_folder(const std::string& folder);
 // Removes the folder and its files.
 void remove_room_folder(const std::string& folder);

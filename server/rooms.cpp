@@ -9,6 +9,7 @@
 
 #include <boost/asio/write.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct RoomsState {
 
 RoomsState rooms;
 
-constexpr auto WATCH_PERIOD = std::chrono::seconds(5);
+// The rooms are watched at least as often as a hang may last.
+constexpr std::chrono::seconds MAX_WATCH_PERIOD{5};
 // Keys the game has not taken yet; beyond this they are dropped, as a
 // keyboard's buffer would.
 constexpr size_t MAX_PENDING_KEYS = 4096;
@@ -175,7 +177,8 @@ int unread_bytes(const Room& room) {
 
 // A game that leaves keys unread and says nothing for hang_limit is hung.
 void watch_room(Room& room) {
-    trim_room_folder(room.folder);
+    if (int removed = trim_room_folder(room.folder))
+        std::fprintf(stderr, "keppu: room %d: %d files beyond its maps folder's bounds removed\n", room.number, removed);
     bool waiting = unread_bytes(room) > 0 || !room.output.empty();
     auto quiet = std::chrono::steady_clock::now() - room.last_heard;
     if (!waiting) room.stuck = false;
@@ -184,7 +187,7 @@ void watch_room(Room& room) {
 }
 
 void watch_rooms() {
-    rooms.watch->expires_after(WATCH_PERIOD);
+    rooms.watch->expires_after(std::min(MAX_WATCH_PERIOD, rooms.settings.hang_limit));
     rooms.watch->async_wait([](boost::system::error_code ec) {
         if (ec) return;
         auto all = rooms.rooms;

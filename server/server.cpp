@@ -74,6 +74,8 @@ int serve(const ServeOptions& options) {
     int folder_lock = -1;
     settings.folder = make_rooms_folder(temporary_folder(), folder_lock);
     settings.fixed_time = options.fixed_time;
+    settings.idle_close = std::chrono::seconds(options.idle_close_s);
+    settings.hang_limit = std::chrono::seconds(options.hang_limit_s);
     if (settings.folder.empty()) {
         std::perror("keppu: the rooms' folder");
         return 1;

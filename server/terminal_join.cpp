@@ -34,7 +34,6 @@ const JoinEndInfo JOIN_END[] = {
     {"paikka otettiin toisaalla", "the seat was taken by another connection with its secret", 5},
 };
 
-constexpr int RECONNECT_TRIES = 30;
 // A wait for the socket or a key; the time is only a backstop.
 constexpr int IDLE_WAIT_MS = 3'600'000;
 
@@ -99,9 +98,10 @@ void play_tones(RoomClient& c, size_t& played, RoomTonePlan& plan) {
 }
 
 // Takes the connection back with the seat's secret, or gives up.
-bool reconnect(std::unique_ptr<RoomClient>& c, const RoomAddress& address, const Token& token, const Token& secret) {
+bool reconnect(std::unique_ptr<RoomClient>& c, const RoomAddress& address, const Token& token, const Token& secret,
+               int tries) {
     show_state(LINK_RECONNECTING);
-    for (int i = 0; i < RECONNECT_TRIES; ++i) {
+    for (int i = 0; i < tries; ++i) {
         if (connect_to(c, address, token, &secret)) return true;
         console_backend->sleep_ms(1000);
     }
@@ -116,7 +116,7 @@ JoinEnd end_of(const RoomClient& c) {
 }
 
 // Shows the room until it is over for this terminal.
-JoinEnd play_room(std::unique_ptr<RoomClient>& c, const RoomAddress& address) {
+JoinEnd play_room(std::unique_ptr<RoomClient>& c, const RoomAddress& address, int reconnect_s) {
     Token token = c->token, secret = c->secret;
     RoomTonePlan plan;
     long shown = -1;
@@ -135,7 +135,7 @@ JoinEnd play_room(std::unique_ptr<RoomClient>& c, const RoomAddress& address) {
             JoinEnd end = end_of(*c);
             if (end != END_CONNECTION_LOST) return end;
             terminal_watch_fd(-1);
-            if (!reconnect(c, address, token, secret)) return END_CONNECTION_LOST;
+            if (!reconnect(c, address, token, secret, reconnect_s)) return END_CONNECTION_LOST;
             watch_socket(*c);
             shown = -1;
             played = c->tones.size();
@@ -171,7 +171,7 @@ bool read_room_url(const std::string& url, RoomAddress& a) {
     return !a.host.empty() && a.port > 0 && a.port < 65536;
 }
 
-int join_from_terminal(const std::string& url) {
+int join_from_terminal(const std::string& url, int reconnect_s) {
     RoomAddress address;
     if (!read_room_url(url, address)) {
         std::fprintf(stderr, "keppu: '%s' is no room's address (http://HOST:PORT/#ROOM)\n", url.c_str());
@@ -200,7 +200,7 @@ int join_from_terminal(const std::string& url) {
     use_backend(&TERMINAL_BACKEND);
     console_backend->start();
     show_state(LINK_CONNECTED);
-    JoinEnd end = play_room(c, address);
+    JoinEnd end = play_room(c, address, reconnect_s);
     terminal_watch_fd(-1);
     show_state(LINK_CLOSED, JOIN_END[end].title);
     console_backend->stop();

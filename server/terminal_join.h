@@ -15,5 +15,6 @@ struct RoomAddress {
 // http://HOST[:PORT]/[#TOKEN] (also ws://); false for anything else.
 bool read_room_url(const std::string& url, RoomAddress& address);
 
-// The exit status.
-int join_from_terminal(const std::string& url);
+// The exit status. A lost connection is tried again, a second apart, for
+// reconnect_s seconds.
+int join_from_terminal(const std::string& url, int reconnect_s);

@@ -102,6 +102,29 @@ void set_fixed_time(CommandLine& line, const char* text) {
     line.fixed_time = static_cast<int32_t>(n);
 }
 
+void set_seconds(CommandLine& line, const char* option, const char* text, int& seconds) {
+    long long n;
+    if (!read_number(text, 1, MAX_WAIT_S, n))
+        return refuse(line, std::string(option) + " needs a whole number of seconds from 1 to " +
+                                std::to_string(MAX_WAIT_S) + ", not '" + text + "'");
+    seconds = static_cast<int>(n);
+}
+
+void set_room_idle(CommandLine& line, const char* text) {
+    line.room_option_given = true;
+    set_seconds(line, "--room-idle", text, line.room_idle_s);
+}
+
+void set_room_hang(CommandLine& line, const char* text) {
+    line.room_option_given = true;
+    set_seconds(line, "--room-hang", text, line.room_hang_s);
+}
+
+void set_reconnect(CommandLine& line, const char* text) {
+    line.join_option_given = true;
+    set_seconds(line, "--reconnect", text, line.reconnect_s);
+}
+
 void set_room(CommandLine& line, const char* text) {
     long long n;
     if (!read_number(text, 3, 1023, n))
@@ -175,8 +198,11 @@ const CommandOption COMMAND_OPTIONS[] = {
     {"--port", nullptr, "P", "with --serve: listen on port P (8080; 0: any)", set_port},
     {"--site", nullptr, "DIR", "with --serve: the site's files (build/web/site)", set_site},
     {"--fixed-time", nullptr, "S", "with --serve: rooms' clocks say S (tests)", set_fixed_time},
+    {"--room-idle", nullptr, "S", "with --serve: close an empty room after S seconds (1800)", set_room_idle},
+    {"--room-hang", nullptr, "S", "with --serve: end a room's game hung for S seconds (30)", set_room_hang},
     {"--room", nullptr, "FD", "one room's game on descriptor FD (the server's)", set_room},
     {"--join", nullptr, "URL", "play in the room at URL (without #ROOM: a new one)", set_join},
+    {"--reconnect", nullptr, "S", "with --join: give up reconnecting after S seconds (30)", set_reconnect},
 };
 const int COMMAND_OPTION_COUNT = sizeof COMMAND_OPTIONS / sizeof COMMAND_OPTIONS[0];
 
@@ -199,6 +225,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     if (line.action != COMMAND_SERVE && line.action != COMMAND_ROOM && line.serve_option_given &&
         !finished(line))
         refuse(line, "--bind, --port, --site and --fixed-time go with --serve");
+    if (line.action != COMMAND_SERVE && line.room_option_given && !finished(line))
+        refuse(line, "--room-idle and --room-hang go with --serve");
+    if (line.action != COMMAND_JOIN && line.join_option_given && !finished(line))
+        refuse(line, "--reconnect goes with --join");
     return line;
 }
 

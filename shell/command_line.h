@@ -17,6 +17,13 @@ enum CommandAction {
 };
 
 inline constexpr int DEFAULT_SERVE_PORT = 8080;
+// How long a room no one is in waits for someone to come back, how long a
+// room's game may leave keys unread and say nothing before it is taken for
+// hung, and how long keppu --join tries to take a lost connection back.
+inline constexpr int DEFAULT_ROOM_IDLE_S = 30 * 60;
+inline constexpr int DEFAULT_ROOM_HANG_S = 30;
+inline constexpr int DEFAULT_RECONNECT_S = 30;
+inline constexpr int MAX_WAIT_S = 7 * 24 * 60 * 60;
 
 // What a test run plays when the command line does not say.
 inline constexpr long DEFAULT_TEST_GAMES = 100;
@@ -42,6 +49,11 @@ struct CommandLine {
     std::string join_url;           // --join
     int32_t fixed_time = -1;        // --fixed-time: every room's time of day
     bool serve_option_given = false;  // --bind, --port, --site or --fixed-time
+    int room_idle_s = DEFAULT_ROOM_IDLE_S;  // --room-idle
+    int room_hang_s = DEFAULT_ROOM_HANG_S;  // --room-hang
+    bool room_option_given = false;         // either
+    int reconnect_s = DEFAULT_RECONNECT_S;  // --reconnect
+    bool join_option_given = false;
 };
 
 // One option. Another option is another row of COMMAND_OPTIONS.

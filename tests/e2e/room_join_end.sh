@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # keppu --join's state below the game's screen where the terminal has a row
 # to spare, and what it does when the room is over for it: the game left by the host
-# (status 0), the room's game killed (status 3). Either way the terminal is
+# (status 0), the room's game killed (status 3), the server gone for longer
+# than the client's --reconnect tries (status 4). Each way the terminal is
 # given back as it was, the title and a line after it say why, and no key
 # is waited for. While nothing happens the client sleeps on its socket and
 # the keyboard: no wake-ups.
@@ -31,7 +32,7 @@ start_join() {
   write_map "$E2E_DIR/logo1.map" "2 1 1 6 1 " '" Alfa " 0 4 12 0 10 11 1 0 " Beeta " 0 1 9 0 19 11 0 1 ' duel_strip
   : >"$E2E_DIR/index.html"
   start_server
-  tmux_start_in_shell "$keppu" --join "http://127.0.0.1:$port/"
+  tmux_start_in_shell "$keppu" --join "http://127.0.0.1:$port/" "$@"
   # A tmux start sets its own EXIT trap, which would leave the server running.
   trap stop_all EXIT
   tmux_wait_for "Keppu - The Game"
@@ -79,4 +80,16 @@ room=$(ps -o pid= --ppid "$server" | tr -d ' ' | head -1)
 [[ -n $room ]] || e2e_fail "the room has no game process"
 kill -KILL "$room"
 ended_well 3 "huoneen peli kaatui" "the room's game failed or stopped answering"
+stop_all
+server=""
+
+# The server is killed: the client says it reconnects, tries for the
+# seconds of --reconnect, then gives up.
+E2E_ROWS=26 start_join --reconnect 8
+kill -KILL "$server"
+server=""
+tmux_wait_for_raw "Huone: yhdistetään uudelleen" 8
+[[ $(tmux_format '#{pane_title}') == "Keppu: yhdistetään uudelleen" ]] || e2e_fail "title: $(tmux_format '#{pane_title}')"
+tmux_wait_for_raw "shell done" 60
+ended_well 4 "yhteys katkesi" "the connection to the server was lost"
 echo "ok"

@@ -10,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/support/packed_board.h"
@@ -82,6 +85,20 @@ struct RoomServer {
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    // Whether what holds comes to hold within a generous time.
+    static bool eventually(const std::function<bool()>& holds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!holds()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    bool log_says(const std::string& text) const {
+        return eventually([&] { return log_text().find(text) != std::string::npos; });
     }
 
     // The server's folder of room folders (keppu-rooms-PID-XXXXXX) in tmp.

@@ -1,8 +1,9 @@
 // A real server with rooms and scripted participants: who is heard, the
 // screens they all see against the headless console's run of the same keys,
 // seats that follow the player table and are kept over a drop, the host's
-// role passing, a room that fails alone, a killed server's folder removed
-// by the next, and messages refused with nothing changed.
+// role passing, a room that fails, hangs or is left alone, the bounds of a
+// room's folder, a killed server's folder removed by the next, and messages
+// refused with nothing changed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "console/headless.h"
 #include "console/room_protocol.h"
 #include "server/room_client.h"
+#include "server/room_process.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "tests/server/room_server.h"
@@ -66,6 +69,7 @@ bool shows(RoomClient& c, const std::string& screen) {
 
 class RoomsTest : public ::testing::Test {
 protected:
+    explicit RoomsTest(const std::vector<std::string>& options = {}) : server(options) {}
     void SetUp() override { ASSERT_GT(server.port, 0) << server.log_text(); }
 
     std::unique_ptr<RoomClient> connect(const std::string& origin = "") {
@@ -430,9 +434,96 @@ TEST_F(RoomsTest, TheSiteServesItsFilesAndNoPathOutsideIt) {
     }
 }
 
+// A server whose rooms wait a second for someone to come back and whose
+// games count as hung after three seconds of silence with keys unread
+// (long enough for a busy machine's game to read its keys).
+class RoomWaitsTest : public RoomsTest {
+protected:
+    RoomWaitsTest() : RoomsTest({"--room-idle", "1", "--room-hang", "3"}) {}
+
+    // A key in the room of host changes every client's screen.
+    void plays_on(RoomClient& host, RoomClient& watcher) {
+        std::string before = room_screen_text(watcher.screen);
+        client_send_script_key(host, SPACE);
+        ASSERT_TRUE(client_wait(watcher, [&] { return room_screen_text(watcher.screen) != before; }));
+        EXPECT_TRUE(shows(host, room_screen_text(watcher.screen)));
+        EXPECT_FALSE(host.closed);
+    }
+};
+
 bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+TEST_F(RoomWaitsTest, ARoomNoOneIsInClosesAfterItsWaitAndOneWithSomeonePlaysOn) {
+    auto kept = host_of_duel();
+    auto watcher = joiner(*kept);
+    auto left = host_of_duel();
+    ASSERT_EQ(server.rooms().size(), 2u);
+    std::string folder = server.rooms_folder();
+    ASSERT_TRUE(exists(folder + "/room-2/logo1.map"));
+    client_close(*left);
+    ASSERT_TRUE(server.log_says("room 2 ended: no one came back")) << server.log_text();
+    EXPECT_TRUE(RoomServer::eventually([&] { return server.rooms().size() == 1; }));
+    EXPECT_FALSE(exists(folder + "/room-2"));
+    plays_on(*kept, *watcher);
+    EXPECT_EQ(server.log_text().find("room 1 ended"), std::string::npos) << server.log_text();
+}
+
+TEST_F(RoomWaitsTest, ARoomWhoseGameHangsEndsAloneAndItsParticipantsAreTold) {
+    auto hung = host_of_duel();
+    ASSERT_EQ(server.rooms().size(), 1u);
+    pid_t game = server.rooms()[0];
+    auto other = host_of_duel();
+    auto watcher = joiner(*other);
+    kill(game, SIGSTOP);
+    client_send_script_key(*hung, SPACE);
+    ASSERT_TRUE(client_wait(*hung, [&] { return hung->ended != 0 && hung->closed; }, std::chrono::seconds(30)));
+    EXPECT_EQ(hung->ended, ROOM_END_FAULT);
+    EXPECT_NE(server.log_text().find("room 1 ended: its game stopped answering"), std::string::npos) << server.log_text();
+    EXPECT_TRUE(RoomServer::eventually([&] { return server.rooms().size() == 1; }));
+    // The other game said nothing all the while no one typed there: it has
+    // not hung, and plays on.
+    plays_on(*other, *watcher);
+    EXPECT_EQ(server.log_text().find("room 2 ended"), std::string::npos) << server.log_text();
+}
+
+TEST_F(RoomWaitsTest, ARoomsMapsFolderIsKeptWithinItsBoundsWithItsStartMapAndOldestFiles) {
+    const struct {
+        int files;
+        long size;
+    } cases[] = {{MAX_ROOM_FILES + 6, 100}, {20, 60000}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files);
+        auto host = host_of_duel();
+        ++number;
+        std::string folder = server.rooms_folder() + "/room-" + std::to_string(number);
+        ASSERT_TRUE(exists(folder + "/logo1.map"));
+        // As the room's game would save them, one after the other.
+        for (int i = 0; i < c.files; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/extra%02d.map", i);
+            std::ofstream(folder + name, std::ios::binary) << std::string(static_cast<size_t>(c.size), 'x');
+        }
+        // The fitting ones are the oldest: the start map, then in order.
+        long start = static_cast<long>(duel_of_humans_map().size());
+        int fit = static_cast<int>(std::min<long>(MAX_ROOM_FILES - 1, (MAX_ROOM_FOLDER - start) / c.size));
+        ASSERT_LT(fit, c.files);
+        ASSERT_TRUE(server.log_says("room " + std::to_string(number) + ": " + std::to_string(c.files - fit) +
+                                    " files beyond its maps folder's bounds removed"))
+            << server.log_text();
+        for (int i = 0; i < c.files; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/extra%02d.map", i);
+            EXPECT_EQ(exists(folder + name), i < fit) << name;
+        }
+        std::ifstream in(folder + "/logo1.map", std::ios::binary);
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, duel_of_humans_map());
+        EXPECT_FALSE(host->closed);
+    }
 }
 
 // A server killed outright leaves its rooms' folder; the next one to start

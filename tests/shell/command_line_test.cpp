@@ -164,6 +164,33 @@ TEST(CommandLine, ReadsTheServerAndItsRooms) {
     }
 }
 
+TEST(CommandLine, ReadsTheWaitsOfRoomsAndOfAJoinAndTodaysByDefault) {
+    const struct {
+        std::vector<const char*> words;
+        int idle, hang, reconnect;
+        const char* error_start;
+    } cases[] = {
+        {{"--serve"}, 1800, 30, 30, ""},
+        {{"--join", "http://h:1/"}, 1800, 30, 30, ""},
+        {{"--serve", "--room-idle", "2", "--room-hang=1"}, 2, 1, 30, ""},
+        {{"--reconnect", "1", "--join", "http://h:1/"}, 1800, 30, 1, ""},
+        {{"--serve", "--room-idle", "0"}, 1800, 30, 30, "--room-idle needs a whole number of seconds from 1"},
+        {{"--serve", "--room-hang", "x"}, 1800, 30, 30, "--room-hang needs a whole number"},
+        {{"--join", "http://h:1/", "--reconnect", "604801"}, 1800, 30, 30, "--reconnect needs a whole number"},
+        {{"--room-idle", "5"}, 5, 30, 30, "--room-idle and --room-hang go with --serve"},
+        {{"--serve", "--reconnect", "5"}, 1800, 30, 5, "--reconnect goes with --join"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(command(c.words));
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.room_idle_s, c.idle);
+        EXPECT_EQ(line.room_hang_s, c.hang);
+        EXPECT_EQ(line.reconnect_s, c.reconnect);
+        EXPECT_EQ(line.error.rfind(c.error_start, 0), 0u) << line.error;
+        EXPECT_EQ(line.action == COMMAND_ERROR, *c.error_start != '\0');
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryOptionWithItsArgument) {
     std::string usage = usage_text();
     EXPECT_EQ(usage.rfind("Usage: keppu [OPTION]...\n", 0), 0u);
