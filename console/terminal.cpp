@@ -94,8 +94,10 @@ termios raw_modes{};
 volatile sig_atomic_t terminal_active = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t repaint_all = 0;
-// Whether Ctrl-Z can stop the game at all; found out at start.
+// Whether Ctrl-Z can stop the game at all; found out once the first frame
+// is out (until then a stop is tried, and undone if it does not come).
 volatile sig_atomic_t stop_possible = 1;
+bool stop_tested = false;
 
 constexpr int FATAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previous_fatal[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
@@ -310,6 +312,32 @@ void flush_output() {
     term.output.clear();
 }
 
+// Whether a stop signal would stop this process. Without a job-control
+// shell to continue it (a process group that is orphaned: started by tmux,
+// xterm -e or setsid) the kernel throws the signal away. The kernel itself
+// answers: a child shares our process group and is stopped exactly when we
+// would be.
+bool stop_would_happen() {
+    pid_t parent = getppid();
+    // The usual case needs no child: a parent of our session in another
+    // process group, that is a shell that runs us as a job.
+    if (getsid(parent) == getsid(0) && getpgid(parent) != getpgrp()) return true;
+    pid_t child = fork();
+    if (child < 0) return true;  // no way to tell: try, and come back if nothing stops us
+    if (child == 0) {
+        raise_as_default(SIGTSTP);
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
+    if (!WIFSTOPPED(status)) return false;
+    kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
 // Drawn between saving and restoring the cursor and pen, so the renderer's
 // own idea of them stays true.
 void draw_status(const ScreenLayout& layout) {
@@ -342,6 +370,12 @@ void draw() {
     }
     if (!layout.fits) status_drawn = false;
     flush_output();
+    // The test may fork and wait for its child, which on a busy machine
+    // would hold the first frame back by a few scheduler turns.
+    if (!stop_tested) {
+        stop_tested = true;
+        stop_possible = stop_would_happen();
+    }
 }
 
 // Read only after a wait saw it readable: one read then takes what a few
@@ -430,32 +464,6 @@ void read_input() {
     decode_input();
     // What is left waits for the rest of its sequence from now on.
     if (term.input_length > 0 && monotonic_ns() - term.input_since >= ESC_PAUSE_NS) decode_input();
-}
-
-// Whether a stop signal would stop this process. Without a job-control
-// shell to continue it (a process group that is orphaned: started by tmux,
-// xterm -e or setsid) the kernel throws the signal away. The kernel itself
-// answers: a child shares our process group and is stopped exactly when we
-// would be.
-bool stop_would_happen() {
-    pid_t parent = getppid();
-    // The usual case needs no child: a parent of our session in another
-    // process group, that is a shell that runs us as a job.
-    if (getsid(parent) == getsid(0) && getpgid(parent) != getpgrp()) return true;
-    pid_t child = fork();
-    if (child < 0) return true;  // no way to tell: try, and come back if nothing stops us
-    if (child == 0) {
-        raise_as_default(SIGTSTP);
-        _exit(0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, WUNTRACED) < 0 && errno == EINTR) {
-    }
-    if (!WIFSTOPPED(status)) return false;
-    kill(child, SIGKILL);
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return true;
 }
 
 void handle_events() {
@@ -606,7 +614,8 @@ void t_start() {
         std::atexit(leave_at_exit);
         at_exit_registered = true;
     }
-    stop_possible = stop_would_happen();
+    stop_possible = 1;
+    stop_tested = false;
     install_signal_handlers();
     enter_terminal();
     term.shown.cursor_visible = 0;  // the modes just sent hide it
