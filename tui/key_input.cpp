@@ -76,6 +76,39 @@ int64_t first_ms_of_tick(int32_t tick) { return (static_cast<int64_t>(tick) * 10
 // came; a missing byte reads as 0, never as a wait.
 int console_byte_if_waiting() { return key_available() ? read_console_key() : 0; }
 
+// Nodes given back are kept for the next pushes: the computer player
+// queues a few bytes at every step, and a malloc and a free for each byte
+// cost more than the rest of the queue. Only so many are kept.
+KeyNode* spare_nodes = nullptr;
+int spare_count = 0;
+constexpr int SPARE_NODES_MAX = 256;
+
+KeyNode* take_node() {
+    KeyNode* node = spare_nodes;
+    if (!node) return static_cast<KeyNode*>(allocate_memory(sizeof(KeyNode)));
+    spare_nodes = node->next;
+    --spare_count;
+    return node;
+}
+
+void give_back_node(KeyNode* node) {
+    if (spare_count >= SPARE_NODES_MAX) {
+        std::free(node);
+        return;
+    }
+    node->next = spare_nodes;
+    spare_nodes = node;
+    ++spare_count;
+}
+
+void free_spare_nodes() {
+    while (KeyNode* node = spare_nodes) {
+        spare_nodes = node->next;
+        std::free(node);
+    }
+    spare_count = 0;
+}
+
 void keep_pointer_cell(int column, int row) {
     PointerCell cell{column, row};
     pointer_cell = pointer_cell_on_screen(cell) ? cell : PointerCell{};
@@ -127,11 +160,11 @@ void push_keys(int count, const uint8_t* bytes) {
     // could leave half an extended key that reads as a different key.
     KeyNode* run = nullptr;
     for (int i = count - 1; i >= 0; --i) {
-        KeyNode* node = static_cast<KeyNode*>(allocate_memory(sizeof(KeyNode)));
+        KeyNode* node = take_node();
         if (!node) {
             while (run) {
                 KeyNode* next = run->next;
-                std::free(run);
+                give_back_node(run);
                 run = next;
             }
             show_error(tr("Puskuriin laitto - malloc ei onnistu"_cp));
@@ -152,7 +185,7 @@ int pop_key_byte() {
     if (!head) return 0;
     key_queue = head->next;
     int byte = head->key;
-    std::free(head);
+    give_back_node(head);
     return byte;
 }
 
@@ -326,6 +359,7 @@ int edit_field(int x, int y, char* text, int width, const CharSet& set) {
 
 void reset_key_input() {
     clear_key_queue();
+    free_spare_nodes();
     pointer_cell = PointerCell{};
     build_char_sets();
 }
