@@ -28,7 +28,7 @@ same_lines "the package's files" "./usr/games/keppu
 depends=$(dpkg-deb -f "$deb" Depends)
 # declared PACKAGE: Depends names it, with or without a version.
 declared() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
-for library in libasound2 libtinfo6 libc6 libstdc++6; do
+for library in libasound2 libtinfo6 libc6; do
   declared "$library" || fail "Depends lacks $library: $depends"
 done
 # Every shared library the binary needs comes from a declared package.
@@ -45,12 +45,16 @@ owner_of() {
 }
 ldd "$game" >"$scratch/ldd"
 while read -r soname; do
-  path=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3}' "$scratch/ldd")
+  # A library by name (NAME => PATH), or the dynamic loader by its path.
+  path=$(awk -v s="$soname" '($1 == s && $2 == "=>") {print $3} ($1 ~ "/" s "$") {print $1}' "$scratch/ldd")
   [[ -n $path ]] || fail "ldd does not find $soname"
   owner=$(owner_of "$path")
   [[ -n $owner ]] || fail "no package owns $path"
   declared "$owner" || fail "$soname comes from $owner, which Depends lacks: $depends"
 done < <(objdump -p "$game" | awk '$1 == "NEEDED" {print $2}')
+# The C++ runtime is linked into the game, which starts faster so.
+objdump -p "$game" | awk '$1 == "NEEDED" {print $2}' | grep -q '^libstdc++' &&
+  fail "the game needs the shared C++ runtime"
 
 out=$("$game" --version)
 [[ $out == "keppu $project_version" ]] || fail "the packaged game says '$out'"
