@@ -37,9 +37,11 @@ runs of computer games. The user interface is in Finnish.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The libraries the binary links (ALSA, terminfo, the C++ runtime) become
-# the package's dependencies through dpkg-shlibdeps.
+# The libraries the binary links (terminfo, the C library) become the
+# package's dependencies through dpkg-shlibdeps; the C++ runtime is linked
+# in. ALSA, which the sound thread loads when it starts, is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libasound2)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The staging folder goes into DESTDIR, so that the install sees the prefix

@@ -108,7 +108,9 @@ function(keppu_add_terminal_library)
   add_library(keppu_console_terminal STATIC ${KEPPU_TERMINAL_SOURCES})
   target_link_libraries(keppu_console_terminal
     PUBLIC keppu_${KEPPU_BACKEND_BASE} keppu_square_wave keppu_paced_clock
-    PRIVATE PkgConfig::NCURSESW PkgConfig::ALSA Threads::Threads)
+    PRIVATE PkgConfig::NCURSESW Threads::Threads ${CMAKE_DL_LIBS})
+  # ALSA's headers only: the sound thread loads the library itself.
+  target_include_directories(keppu_console_terminal PRIVATE ${ALSA_INCLUDE_DIRS})
 endfunction()
 
 function(keppu_add_paced_clock_library)

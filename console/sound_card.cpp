@@ -1,6 +1,7 @@
 #include "console/sound_card.h"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -64,41 +65,114 @@ int64_t monotonic_ns() {
     return static_cast<int64_t>(t.tv_sec) * NS + t.tv_nsec;
 }
 
+// ALSA is loaded by the sound thread rather than linked: loading and
+// binding the library at the program's start came before the first frame.
+// Its functions, found once; a library that is missing or lacks one of
+// them is a machine without sound.
+struct Alsa {
+    bool loaded = false;
+    decltype(&snd_lib_error_set_handler) lib_error_set_handler;
+    decltype(&snd_pcm_open) pcm_open;
+    decltype(&snd_pcm_close) pcm_close;
+    decltype(&snd_pcm_prepare) pcm_prepare;
+    decltype(&snd_pcm_drop) pcm_drop;
+    decltype(&snd_pcm_writei) pcm_writei;
+    decltype(&snd_pcm_recover) pcm_recover;
+    decltype(&snd_pcm_hw_params_sizeof) hw_params_sizeof;
+    decltype(&snd_pcm_hw_params_any) hw_params_any;
+    decltype(&snd_pcm_hw_params_set_access) hw_params_set_access;
+    decltype(&snd_pcm_hw_params_set_format) hw_params_set_format;
+    decltype(&snd_pcm_hw_params_set_channels) hw_params_set_channels;
+    decltype(&snd_pcm_hw_params_set_rate_near) hw_params_set_rate_near;
+    decltype(&snd_pcm_hw_params_set_buffer_time_near) hw_params_set_buffer_time_near;
+    decltype(&snd_pcm_hw_params_set_period_time_near) hw_params_set_period_time_near;
+    decltype(&snd_pcm_hw_params) hw_params;
+    decltype(&snd_pcm_hw_params_get_buffer_size) hw_params_get_buffer_size;
+    decltype(&snd_pcm_sw_params_sizeof) sw_params_sizeof;
+    decltype(&snd_pcm_sw_params_current) sw_params_current;
+    decltype(&snd_pcm_sw_params_set_start_threshold) sw_params_set_start_threshold;
+    decltype(&snd_pcm_sw_params) sw_params;
+    decltype(&snd_config_update_free_global) config_update_free_global;
+};
+
+Alsa alsa;
+
+template <typename F>
+bool find(void* library, F& f, const char* name) {
+    f = reinterpret_cast<F>(dlsym(library, name));
+    return f != nullptr;
+}
+
+bool load_alsa() {
+    if (alsa.loaded) return true;
+    // Kept loaded for the program's life: a later start finds it again.
+    void* l = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!l) return false;
+    Alsa a;
+    bool ok = find(l, a.lib_error_set_handler, "snd_lib_error_set_handler") &&
+              find(l, a.pcm_open, "snd_pcm_open") && find(l, a.pcm_close, "snd_pcm_close") &&
+              find(l, a.pcm_prepare, "snd_pcm_prepare") && find(l, a.pcm_drop, "snd_pcm_drop") &&
+              find(l, a.pcm_writei, "snd_pcm_writei") && find(l, a.pcm_recover, "snd_pcm_recover") &&
+              find(l, a.hw_params_sizeof, "snd_pcm_hw_params_sizeof") &&
+              find(l, a.hw_params_any, "snd_pcm_hw_params_any") &&
+              find(l, a.hw_params_set_access, "snd_pcm_hw_params_set_access") &&
+              find(l, a.hw_params_set_format, "snd_pcm_hw_params_set_format") &&
+              find(l, a.hw_params_set_channels, "snd_pcm_hw_params_set_channels") &&
+              find(l, a.hw_params_set_rate_near, "snd_pcm_hw_params_set_rate_near") &&
+              find(l, a.hw_params_set_buffer_time_near, "snd_pcm_hw_params_set_buffer_time_near") &&
+              find(l, a.hw_params_set_period_time_near, "snd_pcm_hw_params_set_period_time_near") &&
+              find(l, a.hw_params, "snd_pcm_hw_params") &&
+              find(l, a.hw_params_get_buffer_size, "snd_pcm_hw_params_get_buffer_size") &&
+              find(l, a.sw_params_sizeof, "snd_pcm_sw_params_sizeof") &&
+              find(l, a.sw_params_current, "snd_pcm_sw_params_current") &&
+              find(l, a.sw_params_set_start_threshold, "snd_pcm_sw_params_set_start_threshold") &&
+              find(l, a.sw_params, "snd_pcm_sw_params") &&
+              find(l, a.config_update_free_global, "snd_config_update_free_global");
+    if (!ok) {
+        dlclose(l);
+        return false;
+    }
+    a.loaded = true;
+    alsa = a;
+    return true;
+}
+
 // ALSA's own messages would land on the game's screen.
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 
 bool configure(snd_pcm_t* pcm) {
-    snd_pcm_hw_params_t* hw;
-    snd_pcm_hw_params_alloca(&hw);
-    if (snd_pcm_hw_params_any(pcm, hw) < 0) return false;
-    if (snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0) return false;
-    if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) < 0) return false;
+    // What snd_pcm_hw_params_alloca and snd_pcm_sw_params_alloca do.
+    std::vector<unsigned char> hw_space(alsa.hw_params_sizeof()), sw_space(alsa.sw_params_sizeof());
+    auto* hw = reinterpret_cast<snd_pcm_hw_params_t*>(hw_space.data());
+    if (alsa.hw_params_any(pcm, hw) < 0) return false;
+    if (alsa.hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0) return false;
+    if (alsa.hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) < 0) return false;
     card.channels = 1;
-    if (snd_pcm_hw_params_set_channels(pcm, hw, 1) < 0) {
-        if (snd_pcm_hw_params_set_channels(pcm, hw, 2) < 0) return false;
+    if (alsa.hw_params_set_channels(pcm, hw, 1) < 0) {
+        if (alsa.hw_params_set_channels(pcm, hw, 2) < 0) return false;
         card.channels = 2;
     }
     unsigned rate = SOUND_RATE;
-    if (snd_pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr) < 0) return false;
+    if (alsa.hw_params_set_rate_near(pcm, hw, &rate, nullptr) < 0) return false;
     unsigned buffer_us = 100'000, period_us = 5'000;
-    snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &buffer_us, nullptr);
-    snd_pcm_hw_params_set_period_time_near(pcm, hw, &period_us, nullptr);
-    if (snd_pcm_hw_params(pcm, hw) < 0) return false;
+    alsa.hw_params_set_buffer_time_near(pcm, hw, &buffer_us, nullptr);
+    alsa.hw_params_set_period_time_near(pcm, hw, &period_us, nullptr);
+    if (alsa.hw_params(pcm, hw) < 0) return false;
     card.rate = static_cast<int>(rate);
     snd_pcm_uframes_t buffer_frames = 0;
-    card.buffer_frames = snd_pcm_hw_params_get_buffer_size(hw, &buffer_frames) >= 0 && buffer_frames > 0
+    card.buffer_frames = alsa.hw_params_get_buffer_size(hw, &buffer_frames) >= 0 && buffer_frames > 0
                              ? static_cast<int64_t>(buffer_frames)
                              : card.rate / 10;
 
-    snd_pcm_sw_params_t* sw;
-    snd_pcm_sw_params_alloca(&sw);
-    if (snd_pcm_sw_params_current(pcm, sw) < 0) return false;
-    snd_pcm_sw_params_set_start_threshold(pcm, sw, 1);  // plays from the first sample written
-    return snd_pcm_sw_params(pcm, sw) >= 0;
+    auto* sw = reinterpret_cast<snd_pcm_sw_params_t*>(sw_space.data());
+    if (alsa.sw_params_current(pcm, sw) < 0) return false;
+    alsa.sw_params_set_start_threshold(pcm, sw, 1);  // plays from the first sample written
+    return alsa.sw_params(pcm, sw) >= 0;
 }
 
 bool open_device() {
-    snd_lib_error_set_handler(quiet_alsa);
+    if (!load_alsa()) return false;
+    alsa.lib_error_set_handler(quiet_alsa);
     // Plugins (a sound server's client among them) may also print by
     // themselves while they open.
     int saved_stderr = dup(STDERR_FILENO);
@@ -107,9 +181,9 @@ bool open_device() {
     snd_pcm_t* pcm = nullptr;
     // Non-blocking: a busy or missing device neither hangs the open nor,
     // later, the thread's writes.
-    bool ok = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) >= 0;
+    bool ok = alsa.pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) >= 0;
     if (ok && !configure(pcm)) {
-        snd_pcm_close(pcm);
+        alsa.pcm_close(pcm);
         ok = false;
     }
     if (saved_stderr >= 0) {
@@ -129,10 +203,10 @@ void write_frames(int16_t* mono, int count) {
         data = stereo;
     }
     for (int attempt = 0; attempt < 2 && count > 0; ++attempt) {
-        snd_pcm_sframes_t n = snd_pcm_writei(card.pcm, data, static_cast<snd_pcm_uframes_t>(count));
+        snd_pcm_sframes_t n = alsa.pcm_writei(card.pcm, data, static_cast<snd_pcm_uframes_t>(count));
         if (n >= 0) return;  // what did not fit is dropped: the clock rules
         if (n == -EAGAIN) return;
-        if (snd_pcm_recover(card.pcm, static_cast<int>(n), 1) < 0) return;
+        if (alsa.pcm_recover(card.pcm, static_cast<int>(n), 1) < 0) return;
     }
 }
 
@@ -208,7 +282,7 @@ void run_thread() {
 
         int64_t now = monotonic_ns();
         if (!s.running) {
-            snd_pcm_prepare(card.pcm);
+            alsa.pcm_prepare(card.pcm);
             s.running = true;
             sounding = true;
             s.anchor_ns = now;
@@ -226,7 +300,7 @@ void run_thread() {
         if (wave_silent(s.wave) && s.timeline.empty()) {
             if (s.quiet_from < 0) s.quiet_from = s.written;
             if (s.written - s.quiet_from >= TAIL_NS * card.rate / NS) {
-                snd_pcm_drop(card.pcm);
+                alsa.pcm_drop(card.pcm);
                 s.running = false;
             }
         } else {
@@ -241,8 +315,8 @@ void run_thread() {
         card.wake.wait_for(lock, TOP_UP, [] { return card.quit; });
     }
     lock.unlock();
-    snd_pcm_drop(card.pcm);
-    snd_pcm_close(card.pcm);
+    alsa.pcm_drop(card.pcm);
+    alsa.pcm_close(card.pcm);
     card.pcm = nullptr;
     sounding = false;
 }
@@ -281,7 +355,7 @@ void sound_card_stop() {
     delete card.thread;
     card.thread = nullptr;
     // Free what ALSA cached, so that a later start reads the configuration afresh.
-    snd_config_update_free_global();
+    if (alsa.loaded) alsa.config_update_free_global();
 }
 
 void sound_card_tone(int hz) { sound_card_tone_at(hz, monotonic_ns()); }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` makes a Debian package of the game: the binary in
 # /usr/games, the manual page, the desktop entry and the icon, with the
-# libraries it links (ALSA, terminfo) declared as dependencies.
+# libraries it links (terminfo) and the one it loads (ALSA) declared as
+# dependencies.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
