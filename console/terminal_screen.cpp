@@ -14,24 +14,24 @@ namespace {
 // Text-palette colour -> ANSI colour number (the two orders differ).
 constexpr int ANSI_OF[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void rgb_of_entry(int entry, int rgb[3]) {
+constexpr void rgb_of_entry(int entry, int rgb[3]) {
     if (entry >= 232) {
         rgb[0] = rgb[1] = rgb[2] = 8 + 10 * (entry - 232);
         return;
     }
-    static constexpr int LEVELS[6] = {0, 95, 135, 175, 215, 255};
+    constexpr int LEVELS[6] = {0, 95, 135, 175, 215, 255};
     int i = entry - 16;
     rgb[0] = LEVELS[i / 36];
     rgb[1] = LEVELS[(i / 6) % 6];
     rgb[2] = LEVELS[i % 6];
 }
 
-int nearest_entry(int colour) {
+constexpr int nearest_entry(int colour) {
     // Entries 0-15 follow the user's theme; 16-255 are fixed.
     int best = 16;
     long best_distance = -1;
     for (int e = 16; e < 256; ++e) {
-        int rgb[3];
+        int rgb[3] = {};
         rgb_of_entry(e, rgb);
         long d = 0;
         for (int k = 0; k < 3; ++k) {
@@ -48,13 +48,15 @@ int nearest_entry(int colour) {
 }
 
 struct PaletteMap {
-    int entry[16];
-    PaletteMap() {
+    int entry[16] = {};
+    // Worked out by the compiler: at every start it cost as much as the
+    // rest of the program's own work before main.
+    constexpr PaletteMap() {
         for (int c = 0; c < 16; ++c) entry[c] = nearest_entry(c);
     }
 };
 
-const PaletteMap PALETTE_MAP;
+constexpr PaletteMap PALETTE_MAP;
 
 void append_number(std::string& out, int n) {
     char buffer[16];
