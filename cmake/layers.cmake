@@ -55,7 +55,7 @@ set(KEPPU_ROOM_SOURCES
 set(KEPPU_SELF_PLAY_SOURCES ${KEPPU_ROOT}/tools/support/self_play.cpp ${KEPPU_ROOT}/tools/support/packed_board.cpp)
 
 # The server of game rooms, with Boost.Beast (header-only) for HTTP and
-# WebSocket.
+# WebSocket, and OpenSSL through Boost.Asio for the client's TLS.
 file(GLOB KEPPU_SERVER_SOURCES CONFIGURE_DEPENDS ${KEPPU_ROOT}/server/*.cpp)
 
 # The command-line test run: games on the headless console, shared among
@@ -142,6 +142,9 @@ endfunction()
 function(keppu_add_server_library)
   find_package(Boost 1.74 REQUIRED)
   find_package(Threads REQUIRED)
+  # TLS for keppu --join's wss:// links: Boost.Asio's SSL over OpenSSL.
+  find_package(OpenSSL REQUIRED)
   add_library(keppu_server STATIC ${KEPPU_SERVER_SOURCES})
-  target_link_libraries(keppu_server PUBLIC keppu_console_room keppu_console_terminal Boost::headers Threads::Threads)
+  target_link_libraries(keppu_server PUBLIC keppu_console_room keppu_console_terminal Boost::headers Threads::Threads
+    OpenSSL::SSL OpenSSL::Crypto)
 endfunction()

@@ -2,15 +2,35 @@
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <optional>
+#include <variant>
 
 #include "console/room_protocol.h"
+#include "server/client_tls.h"
 #include "server/http_session.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
+
+using PlainWebSocket = websocket::stream<beast::tcp_stream>;
+using TlsWebSocket = websocket::stream<asio::ssl::stream<beast::tcp_stream>>;
+
+struct RoomLink {
+    explicit RoomLink(asio::io_context& io) : ws(std::in_place_type<PlainWebSocket>, io) {}
+    RoomLink(asio::io_context& io, asio::ssl::context&& context)
+        : tls(std::move(context)), ws(std::in_place_type<TlsWebSocket>, io, *tls) {}
+    std::optional<asio::ssl::context> tls;  // before the stream, which keeps a reference
+    std::variant<PlainWebSocket, TlsWebSocket> ws;
+};
+
+RoomClient::RoomClient() = default;
+RoomClient::~RoomClient() = default;
 
 namespace {
 
@@ -81,11 +101,15 @@ void take(RoomClient& c, const uint8_t* m, size_t size) {
     }
 }
 
-void read_next(RoomClient& c) {
-    c.ws.async_read(c.buffer, [&c](beast::error_code ec, size_t) {
+template <class WebSocket>
+void read_next(RoomClient& c, WebSocket& ws) {
+    ws.async_read(c.buffer, [&c, &ws](beast::error_code ec, size_t) {
         if (ec) {
             c.closed = true;
-            if (ec == websocket::error::closed) c.close_code = c.ws.reason().code;
+            // Over TLS the close frame may be followed by an untidy end of
+            // the TLS stream rather than a clean close: the code still counts.
+            if (ec == websocket::error::closed || ws.reason().code != websocket::close_code::none)
+                c.close_code = ws.reason().code;
             c.io.stop();
             return;
         }
@@ -93,35 +117,72 @@ void read_next(RoomClient& c) {
         take(c, static_cast<const uint8_t*>(data.data()), data.size());
         c.buffer.consume(c.buffer.size());
         if (c.until && c.until()) c.io.stop();
-        read_next(c);
+        read_next(c, ws);
     });
+}
+
+bool tcp_connect(RoomClient& c, beast::tcp_stream& stream, const std::string& host, int port) {
+    beast::error_code ec;
+    asio::ip::tcp::resolver resolver(c.io);
+    auto found = resolver.resolve(host, std::to_string(port), ec);
+    if (ec) return false;
+    stream.connect(found, ec);
+    if (ec) return false;
+    stream.socket().set_option(asio::ip::tcp::no_delay(true), ec);
+    return true;
+}
+
+template <class WebSocket>
+bool open_room(RoomClient& c, WebSocket& ws, const std::string& host, int port, const std::string& origin) {
+    ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
+        if (!origin.empty()) request.set(beast::http::field::origin, origin);
+    }));
+    ws.read_message_max(MAX_MESSAGE);
+    ws.binary(true);
+    beast::error_code ec;
+    ws.handshake(host + ":" + std::to_string(port), ROOM_PATH, ec);
+    if (ec) return false;
+    blank_room_screen(c.screen);
+    read_next(c, ws);
+    return true;
 }
 
 }  // namespace
 
 bool client_connect(RoomClient& c, const std::string& host, int port, const std::string& origin) {
+    c.link = std::make_unique<RoomLink>(c.io);
+    auto& ws = std::get<PlainWebSocket>(c.link->ws);
+    return tcp_connect(c, beast::get_lowest_layer(ws), host, port) && open_room(c, ws, host, port, origin);
+}
+
+bool client_connect_tls(RoomClient& c, const std::string& host, int port) {
+    c.tls_refused.clear();
+    c.tls_again = false;
+    c.link = std::make_unique<RoomLink>(c.io, client_tls_context());
+    auto& ws = std::get<TlsWebSocket>(c.link->ws);
+    auto& tls = ws.next_layer();
+    if (!tcp_connect(c, beast::get_lowest_layer(ws), host, port)) return false;
+    std::string where = host + ":" + std::to_string(port);
+    if (!tls_expect_host(tls.native_handle(), host)) {
+        c.tls_refused = "the host " + host + " cannot be checked against a TLS certificate";
+        return false;
+    }
     beast::error_code ec;
-    asio::ip::tcp::resolver resolver(c.io);
-    auto found = resolver.resolve(host, std::to_string(port), ec);
-    if (ec) return false;
-    beast::get_lowest_layer(c.ws).connect(found, ec);
-    if (ec) return false;
-    beast::get_lowest_layer(c.ws).socket().set_option(asio::ip::tcp::no_delay(true), ec);
-    c.ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
-        if (!origin.empty()) request.set(beast::http::field::origin, origin);
-    }));
-    c.ws.read_message_max(MAX_MESSAGE);
-    c.ws.binary(true);
-    c.ws.handshake(host + ":" + std::to_string(port), ROOM_PATH, ec);
-    if (ec) return false;
-    blank_room_screen(c.screen);
-    read_next(c);
-    return true;
+    tls.handshake(asio::ssl::stream_base::client, ec);
+    if (ec) {
+        c.tls_refused = tls_refusal(tls.native_handle(), ec, where, c.tls_again);
+        return false;
+    }
+    return open_room(c, ws, host, port, "");
+}
+
+int client_socket(RoomClient& c) {
+    return std::visit([](auto& ws) { return beast::get_lowest_layer(ws).socket().native_handle(); }, c.link->ws);
 }
 
 void client_send(RoomClient& c, const std::string& message) {
     beast::error_code ec;
-    c.ws.write(asio::buffer(message), ec);
+    std::visit([&](auto& ws) { ws.write(asio::buffer(message), ec); }, c.link->ws);
     if (ec) c.closed = true;
 }
 
@@ -168,8 +229,13 @@ const SeatEntry* client_seat(const RoomClient& c, uint8_t id) {
 }
 
 void client_close(RoomClient& c) {
-    beast::error_code ec;
-    beast::get_lowest_layer(c.ws).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
-    beast::get_lowest_layer(c.ws).close();
+    if (!c.link) return;
+    std::visit(
+        [](auto& ws) {
+            beast::error_code ec;
+            beast::get_lowest_layer(ws).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+            beast::get_lowest_layer(ws).close();
+        },
+        c.link->ws);
     client_wait(c, [&c] { return c.closed; }, std::chrono::seconds(5));
 }

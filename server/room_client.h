@@ -4,11 +4,11 @@
 #pragma once
 
 #include <boost/asio/io_context.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/websocket/stream.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,10 +24,14 @@ struct ClientTone {
     int hz;
 };
 
+// The WebSocket to the server, plain or over TLS (room_client.cpp).
+struct RoomLink;
+
 struct RoomClient {
-    RoomClient() : ws(io) {}
+    RoomClient();
+    ~RoomClient();
     boost::asio::io_context io;
-    boost::beast::websocket::stream<boost::beast::tcp_stream> ws;
+    std::unique_ptr<RoomLink> link;
     boost::beast::flat_buffer buffer;
     RoomScreen screen;
     Token token{}, secret{};
@@ -47,12 +51,20 @@ struct RoomClient {
     bool closed = false;      // the connection has ended
     int close_code = 0;       // the server's WebSocket close code, once closed by it
     bool bad_message = false; // the server sent something malformed
+    std::string tls_refused;  // why the TLS handshake failed, when it did (client_connect_tls)
+    bool tls_again = false;   // it failed as the connection ended, which another try may not meet
     std::function<bool()> until;
 };
 
 // Connects to the room path of host:port; origin, when not empty, is sent
 // as a browser would. False when the server refused.
 bool client_connect(RoomClient& client, const std::string& host, int port, const std::string& origin = "");
+// The same through TLS (server/client_tls.h). Where the TLS handshake
+// failed (the certificate refused, no TLS spoken) tls_refused says why; a
+// server that did not answer leaves it empty.
+bool client_connect_tls(RoomClient& client, const std::string& host, int port);
+// The connection's descriptor, which a wait for input may watch.
+int client_socket(RoomClient& client);
 void client_send(RoomClient& client, const std::string& message);
 void client_send_key(RoomClient& client, std::initializer_list<int> bytes);
 // A key of the headless console's scripts: a code, or ext(scan).

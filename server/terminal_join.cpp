@@ -20,8 +20,11 @@ namespace {
 enum LinkState { LINK_CONNECTED, LINK_RECONNECTING, LINK_CLOSED };
 const char* const LINK_STATE_TEXT[] = {"yhdistetty", "yhdistetään uudelleen", "suljettu"};
 
+// The exit status when TLS refuses the server, at the start or on reconnecting.
+constexpr int TLS_REFUSED_STATUS = 6;
+
 // Why the room is over for this terminal, with the exit status that says so.
-enum JoinEnd { END_GAME_LEFT, END_ROOM_FAILED, END_CONNECTION_LOST, END_SEAT_TAKEN };
+enum JoinEnd { END_GAME_LEFT, END_ROOM_FAILED, END_CONNECTION_LOST, END_SEAT_TAKEN, END_TLS_REFUSED };
 struct JoinEndInfo {
     const char* title;  // in the game's language, as the states are
     const char* line;   // for stderr, as the command line's other messages
@@ -32,6 +35,7 @@ const JoinEndInfo JOIN_END[] = {
     {"huoneen peli kaatui", "the room's game failed or stopped answering", 3},
     {"yhteys katkesi", "the connection to the server was lost", 4},
     {"paikka otettiin toisaalla", "the seat was taken by another connection with its secret", 5},
+    {"suojattu yhteys hylättiin", "the secure connection was refused on reconnecting", TLS_REFUSED_STATUS},
 };
 
 // A wait for the socket or a key; the time is only a backstop.
@@ -53,7 +57,7 @@ int64_t monotonic_now_ns() {
 }
 
 // The socket the terminal console's waits also end on.
-void watch_socket(RoomClient& c) { terminal_watch_fd(boost::beast::get_lowest_layer(c.ws).socket().native_handle()); }
+void watch_socket(RoomClient& c) { terminal_watch_fd(client_socket(c)); }
 
 std::string start_map() {
     std::ifstream in("logo1.map", std::ios::binary);
@@ -84,9 +88,13 @@ void send_key(RoomClient& c) {
     client_send_key(c, {0, scan, column, row});
 }
 
+bool connect_server(RoomClient& c, const RoomAddress& a) {
+    return a.tls ? client_connect_tls(c, a.host, a.port) : client_connect(c, a.host, a.port);
+}
+
 bool connect_to(std::unique_ptr<RoomClient>& c, const RoomAddress& a, const Token& token, const Token* secret) {
     c = std::make_unique<RoomClient>();
-    return client_connect(*c, a.host, a.port) && client_join(*c, token, secret);
+    return connect_server(*c, a) && client_join(*c, token, secret);
 }
 
 // Plays tones at the room's times, whenever they came.
@@ -97,12 +105,15 @@ void play_tones(RoomClient& c, size_t& played, RoomTonePlan& plan) {
     }
 }
 
-// Takes the connection back with the seat's secret, or gives up.
+// Takes the connection back with the seat's secret, or gives up; a server
+// TLS refuses is not tried again, unless the connection merely ended
+// during the handshake.
 bool reconnect(std::unique_ptr<RoomClient>& c, const RoomAddress& address, const Token& token, const Token& secret,
                int tries) {
     show_state(LINK_RECONNECTING);
     for (int i = 0; i < tries; ++i) {
         if (connect_to(c, address, token, &secret)) return true;
+        if (!c->tls_refused.empty() && !c->tls_again) return false;
         console_backend->sleep_ms(1000);
     }
     return false;
@@ -135,7 +146,8 @@ JoinEnd play_room(std::unique_ptr<RoomClient>& c, const RoomAddress& address, in
             JoinEnd end = end_of(*c);
             if (end != END_CONNECTION_LOST) return end;
             terminal_watch_fd(-1);
-            if (!reconnect(c, address, token, secret, reconnect_s)) return END_CONNECTION_LOST;
+            if (!reconnect(c, address, token, secret, reconnect_s))
+                return c->tls_refused.empty() || c->tls_again ? END_CONNECTION_LOST : END_TLS_REFUSED;
             watch_socket(*c);
             shown = -1;
             played = c->tones.size();
@@ -146,13 +158,20 @@ JoinEnd play_room(std::unique_ptr<RoomClient>& c, const RoomAddress& address, in
     }
 }
 
+// The link to pass on, as a browser would show it: https:// without :443.
+std::string room_link(const RoomAddress& a, const Token& token) {
+    std::string port = a.tls && a.port == 443 ? "" : ":" + std::to_string(a.port);
+    return (a.tls ? "https://" : "http://") + a.host + port + "/#" + token_hex(token);
+}
+
 }  // namespace
 
 bool read_room_url(const std::string& url, RoomAddress& a) {
     size_t scheme = url.find("://");
     if (scheme == std::string::npos) return false;
     std::string kind = url.substr(0, scheme);
-    if (kind != "http" && kind != "ws") return false;
+    if (kind != "http" && kind != "ws" && kind != "https" && kind != "wss") return false;
+    a.tls = kind == "https" || kind == "wss";
     std::string rest = url.substr(scheme + 3);
     size_t hash = rest.find('#');
     a.token_hex = hash == std::string::npos ? "" : rest.substr(hash + 1);
@@ -160,7 +179,7 @@ bool read_room_url(const std::string& url, RoomAddress& a) {
     std::string authority = rest.substr(0, rest.find('/'));
     size_t colon = authority.rfind(':');
     a.host = authority.substr(0, colon);
-    a.port = 80;
+    a.port = a.tls ? 443 : 80;
     if (colon != std::string::npos) {
         std::string port = authority.substr(colon + 1);
         if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -174,11 +193,15 @@ bool read_room_url(const std::string& url, RoomAddress& a) {
 int join_from_terminal(const std::string& url, int reconnect_s) {
     RoomAddress address;
     if (!read_room_url(url, address)) {
-        std::fprintf(stderr, "keppu: '%s' is no room's address (http://HOST:PORT/#ROOM)\n", url.c_str());
+        std::fprintf(stderr, "keppu: '%s' is no room's address (http://HOST:PORT/#ROOM or https://)\n", url.c_str());
         return 2;
     }
     auto c = std::make_unique<RoomClient>();
-    if (!client_connect(*c, address.host, address.port)) {
+    if (!connect_server(*c, address)) {
+        if (!c->tls_refused.empty()) {
+            std::fprintf(stderr, "keppu: %s\n", c->tls_refused.c_str());
+            return TLS_REFUSED_STATUS;
+        }
         std::fprintf(stderr, "keppu: no room server answers at %s:%d\n", address.host.c_str(), address.port);
         return 1;
     }
@@ -187,8 +210,7 @@ int join_from_terminal(const std::string& url, int reconnect_s) {
     if (address.token_hex.empty()) {
         in = client_create(*c, start_map());
         // The link is for the creator to pass on; only this terminal shows it.
-        if (in) std::fprintf(stderr, "keppu: the room's link: http://%s:%d/#%s\n", address.host.c_str(), address.port,
-                             token_hex(c->token).c_str());
+        if (in) std::fprintf(stderr, "keppu: the room's link: %s\n", room_link(address, c->token).c_str());
     } else {
         token_from_hex(address.token_hex, token);
         in = client_join(*c, token, nullptr);
@@ -205,5 +227,6 @@ int join_from_terminal(const std::string& url, int reconnect_s) {
     show_state(LINK_CLOSED, JOIN_END[end].title);
     console_backend->stop();
     std::fprintf(stderr, "keppu: the room is closed: %s\n", JOIN_END[end].line);
+    if (end == END_TLS_REFUSED) std::fprintf(stderr, "keppu: %s\n", c->tls_refused.c_str());
     return JOIN_END[end].status;
 }

@@ -9,10 +9,12 @@
 struct RoomAddress {
     std::string host;
     int port = 80;
+    bool tls = false;       // https:// or wss://: through a TLS proxy
     std::string token_hex;  // empty: open a new room
 };
 
-// http://HOST[:PORT]/[#TOKEN] (also ws://); false for anything else.
+// http://HOST[:PORT]/[#TOKEN] (also ws://), https://HOST[:PORT]/[#TOKEN]
+// (also wss://, port 443 when not given); false for anything else.
 bool read_room_url(const std::string& url, RoomAddress& address);
 
 // The exit status. A lost connection is tried again, a second apart, for

@@ -237,7 +237,7 @@ std::string usage_text() {
         "Usage: keppu [OPTION]...\n"
         "       keppu --test-run MAP [--games N] [--seed S] [--jobs J]\n"
         "       keppu --serve [--bind ADDR] [--port P] [--site DIR]\n"
-        "       keppu --join http://HOST:PORT/[#ROOM]\n"
+        "       keppu --join http[s]://HOST[:PORT]/[#ROOM]\n"
         "A turn-based territory-conquest game for up to four players at one\n"
         "keyboard, in a terminal of at least 80 x 25 (Finnish user interface).\n"
         "\n";
@@ -265,6 +265,14 @@ std::string usage_text() {
         "games and their average length in rounds. A game still\n"
         "going after round " + std::to_string(TEST_RUN_ROUND_LIMIT) +
         " is stopped and listed by its seed. On a terminal a\n"
-        "progress line is shown on stderr.\n";
+        "progress line is shown on stderr.\n"
+        "\n"
+        "--join takes a room's link as the server or its TLS proxy gives it:\n"
+        "http:// or ws://, or https:// or wss:// through TLS, where the server's\n"
+        "certificate must hold the link's host and be trusted by the system's\n"
+        "store (SSL_CERT_FILE, SSL_CERT_DIR). Its exit status: 0 the game was\n"
+        "left, 1 no server or no such room, 3 the room's game failed, 4 the\n"
+        "connection was lost, 5 the seat was taken elsewhere, 6 TLS refused the\n"
+        "server (its certificate, or no TLS spoken): never plain text instead.\n";
     return text;
 }
