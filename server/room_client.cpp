@@ -21,9 +21,9 @@ namespace websocket = beast::websocket;
 using PlainWebSocket = websocket::stream<beast::tcp_stream>;
 using TlsWebSocket = websocket::stream<asio::ssl::stream<beast::tcp_stream>>;
 
-struct RoomLink {
-    explicit RoomLink(asio::io_context& io) : ws(std::in_place_type<PlainWebSocket>, io) {}
-    RoomLink(asio::io_context& io, asio::ssl::context&& context)
+struct ClientConnection {
+    explicit ClientConnection(asio::io_context& io) : ws(std::in_place_type<PlainWebSocket>, io) {}
+    ClientConnection(asio::io_context& io, asio::ssl::context&& context)
         : tls(std::move(context)), ws(std::in_place_type<TlsWebSocket>, io, *tls) {}
     std::optional<asio::ssl::context> tls;  // before the stream, which keeps a reference
     std::variant<PlainWebSocket, TlsWebSocket> ws;
@@ -150,7 +150,7 @@ bool open_room(RoomClient& c, WebSocket& ws, const std::string& host, int port, 
 }  // namespace
 
 bool client_connect(RoomClient& c, const std::string& host, int port, const std::string& origin) {
-    c.link = std::make_unique<RoomLink>(c.io);
+    c.link = std::make_unique<ClientConnection>(c.io);
     auto& ws = std::get<PlainWebSocket>(c.link->ws);
     return tcp_connect(c, beast::get_lowest_layer(ws), host, port) && open_room(c, ws, host, port, origin);
 }
@@ -158,7 +158,7 @@ bool client_connect(RoomClient& c, const std::string& host, int port, const std:
 bool client_connect_tls(RoomClient& c, const std::string& host, int port) {
     c.tls_refused.clear();
     c.tls_again = false;
-    c.link = std::make_unique<RoomLink>(c.io, client_tls_context());
+    c.link = std::make_unique<ClientConnection>(c.io, client_tls_context());
     auto& ws = std::get<TlsWebSocket>(c.link->ws);
     auto& tls = ws.next_layer();
     if (!tcp_connect(c, beast::get_lowest_layer(ws), host, port)) return false;

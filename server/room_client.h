@@ -25,13 +25,13 @@ struct ClientTone {
 };
 
 // The WebSocket to the server, plain or over TLS (room_client.cpp).
-struct RoomLink;
+struct ClientConnection;
 
 struct RoomClient {
     RoomClient();
     ~RoomClient();
     boost::asio::io_context io;
-    std::unique_ptr<RoomLink> link;
+    std::unique_ptr<ClientConnection> link;
     boost::beast::flat_buffer buffer;
     RoomScreen screen;
     Token token{}, secret{};

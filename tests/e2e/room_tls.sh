@@ -92,13 +92,16 @@ while IFS='|' read -r what url trust line; do
     timeout 60 "$keppu" --join "$url" </dev/null >/dev/null 2>"$E2E_DIR/refused.err"
   ) || status=$?
   [[ $status == 6 ]] || e2e_fail "$what: status $status, not 6: $(cat "$E2E_DIR/refused.err")"
-  [[ $(cat "$E2E_DIR/refused.err") == "keppu: $line" ]] || e2e_fail "$what: said '$(cat "$E2E_DIR/refused.err")'"
+  said=$(cat "$E2E_DIR/refused.err")
+  # A LINE ending in ": " leaves the reason's wording to OpenSSL and the kernel.
+  if [[ $line == *": " ]]; then [[ $said == "keppu: $line"* && $said != *$'\n'* ]]; else [[ $said == "keppu: $line" ]]; fi ||
+    e2e_fail "$what: said '$said'"
   [[ $(rooms_opened) == "$before" ]] || e2e_fail "$what: a room was opened: $(cat "$E2E_DIR/serve.err")"
 done <<EOF
 an unknown CA|wss://localhost:$tls_port/||the TLS certificate of localhost:$tls_port was refused: unable to get local issuer certificate
 another host's certificate|wss://localhost:$other_port/|$tls/ca.pem|the TLS certificate of localhost:$other_port was refused: hostname mismatch
 an address the certificate lacks|https://127.0.0.1:$tls_port/|$tls/ca.pem|the TLS certificate of 127.0.0.1:$tls_port was refused: IP address mismatch
-a port without TLS|wss://localhost:$port/|$tls/ca.pem|no TLS connection could be made with localhost:$port: stream truncated
+a port without TLS|wss://localhost:$port/|$tls/ca.pem|no TLS connection could be made with localhost:$port: 
 EOF
 
 # The host opens a room through the proxy; its link is an https:// one.
