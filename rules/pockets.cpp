@@ -169,6 +169,8 @@ void divide_pockets() {
 
 }  // namespace
 
+void (*turn_change_window_hook)() = nullptr;
+
 void flood_from_base(int p) {
     BoardRows reach = reach_of(owner_rows(), p);
     for (int row = 0; row < BOARD_ROWS; ++row)
@@ -243,6 +245,7 @@ void change_turn() {
     // Closing the window puts the caller's viewport back.
     Window window;
     show_turn_change_window(window);
+    if (turn_change_window_hook) turn_change_window_hook();
     // flood_from_base for each and then mark_pockets, with the reach held
     // in rows rather than marks. The board does not change meanwhile: one
     // scan of it serves all.

@@ -6,6 +6,10 @@
 
 // The whole pocket step of a turn end.
 void change_turn();
+// Called while the turn change's window is up. The window comes and goes
+// between two looks at the keyboard, so no console ever presents it; a
+// test that reads the screen then sets this.
+extern void (*turn_change_window_hook)();
 // Sets p's reach mark on every square p reaches from its base.
 void flood_from_base(int p);
 // Pocket-marks every unreached square of every player but the mover.

@@ -15,12 +15,15 @@
 
 #include "board/board.h"
 #include "console/headless.h"
+#include "maps/map_file.h"
+#include "rules/pockets.h"
 #include "screens/help_pages.h"
 #include "shell/language_choice.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "shell/settings_map.h"
 #include "shell/test_mode.h"
+#include "tests/rules/game_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tui/console.h"
 #include "tui/cp437.h"
@@ -30,8 +33,8 @@
 namespace {
 
 constexpr int ENTER = KEY_ENTER, ESC = KEY_ESC, TAB = 9;
-const int DOWN = ext(SCAN_DOWN), RIGHT = ext(SCAN_RIGHT), PGDN = ext(SCAN_PGDN), F1 = ext(SCAN_F1),
-          F3 = ext(SCAN_F3), INS = ext(SCAN_INS);
+const int DOWN = ext(SCAN_DOWN), UP = ext(SCAN_UP), RIGHT = ext(SCAN_RIGHT), PGDN = ext(SCAN_PGDN), F1 = ext(SCAN_F1),
+          F3 = ext(SCAN_F3), INS = ext(SCAN_INS), PASS = ext(SCAN_SHIFT_F1);
 
 constexpr unsigned char TOP_LEFT = 0xC9, TOP_RIGHT = 0xBB, BOTTOM_LEFT = 0xC8, BOTTOM_RIGHT = 0xBC, SIDE = 0xBA;
 
@@ -356,7 +359,10 @@ std::vector<Stop> tour() {
 class LanguageTourTest : public ::testing::TestWithParam<const char*> {
 protected:
     ScratchFolder folder;
-    void TearDown() override { use_language("fi"); }
+    void TearDown() override {
+        turn_change_window_hook = nullptr;
+        use_language("fi");
+    }
 };
 
 bool on_screen(const std::string& text) {
@@ -419,6 +425,103 @@ TEST_P(LanguageTourTest, EveryScreenShowsItsTextsWholeInsideTheirWindows) {
     for (const Stop& stop : tour()) {
         SCOPED_TRACE(stop.name);
         visit(stop, english);
+        if (HasFailure()) return;
+    }
+}
+
+// The windows of a turn end, each reached from a map of two human players
+// in the default names of the language: player 1 loads it, starts the game
+// and passes its turn.
+struct TurnEnd {
+    const char* name;
+    std::vector<const char*> rows;  // from column 10 of row 11, as tests/rules/game_fixture.h paints
+    int base_1, base_2;             // the bases' columns on row 11
+    std::function<std::vector<Expected>()> expected;
+    bool during_turn_change;  // checked while the turn change's window is up
+};
+
+std::string named(const char* finnish, const char* finnish_name) {
+    char text[80];
+    std::snprintf(text, sizeof text, tr(finnish), tr(finnish_name));
+    return text;
+}
+
+const TurnEnd TURN_ENDS[] = {
+    // Player 1 holds player 2's base.
+    {"surrender", {"1A2"}, 10, 11, [] {
+         return std::vector<Expected>{window(named("Pelaaja %s antautuu", "Sininen").c_str())};
+     }, false},
+    // Player 2's square between two conquered squares of player 1 has no
+    // line to its base.
+    {"pocket", {"1A2A2"}, 10, 14, [] {
+         return std::vector<Expected>{window(named("Pelaajan %s alueita kepussa.", "Sininen").c_str())};
+     }, false},
+    // Water between the two: nothing left to conquer in this round.
+    {"round change", {"1...2"}, 10, 14, [] {
+         return std::vector<Expected>{window(tr("Kierros vaihtuu"))};
+     }, false},
+    {"turn change", {"12"}, 10, 11, [] {
+         return std::vector<Expected>{window(tr("Vuoro vaihtuu"))};
+     }, true},
+};
+
+void write_turn_end_map(const TurnEnd& t, const char* file_name) {
+    reset_program_state();
+    headless::start();
+    game.player_count = 2;
+    set_default_slots();
+    for (int y = BOARD_MIN_Y; y <= BOARD_MAX_Y; ++y)
+        for (int x = BOARD_MIN_X; x <= BOARD_MAX_X; ++x) {
+            set_owner(x, y, 0);
+            clear_conquered(x, y);
+        }
+    game_test::paint(10, 11, t.rows);
+    player[1].base_x = static_cast<int16_t>(t.base_1);
+    player[2].base_x = static_cast<int16_t>(t.base_2);
+    for (int p = 1; p <= 2; ++p) {
+        player[p].base_y = 11;
+        player[p].square_count = static_cast<int16_t>(game_test::owner_count(p));
+    }
+    game.current_player = 1;
+    game.round_starter = 1;
+    game.round_number = 1;
+    game.tries_left = 6;
+    std::remove(file_name);
+    ASSERT_EQ(save_map(file_name), 1);
+}
+
+const TurnEnd* watched_turn_end = nullptr;
+bool watched_english = false;
+int turn_change_windows_checked = 0;
+
+void check_turn_change_window() {
+    if (turn_change_windows_checked++ == 0)
+        check_screen(watched_turn_end->name, watched_turn_end->expected(), watched_english);
+}
+
+// The map is the only one in the folder: the load dialog's Enter takes it.
+// Then Toiminta again, up to Peli, and Shift-F1 passes the turn.
+TEST_P(LanguageTourTest, TheWindowsOfATurnEndFitInTheirFrames) {
+    use_language(GetParam());
+    bool english = std::strcmp(current_language(), "fi") != 0;
+    for (const TurnEnd& t : TURN_ENDS) {
+        SCOPED_TRACE(t.name);
+        write_turn_end_map(t, "turnend.map");
+        if (HasFatalFailure()) return;
+        // The turn change's window is checked from the hook; the screen
+        // the keys end on is checked all the same.
+        std::function<std::vector<Expected>()> at_the_end = t.expected;
+        if (t.during_turn_change) at_the_end = [] { return std::vector<Expected>{}; };
+        Stop stop{t.name, {ENTER, DOWN, DOWN, DOWN, ENTER, ENTER, ENTER, UP, UP, UP, ENTER, PASS}, at_the_end};
+        watched_turn_end = &t;
+        watched_english = english;
+        turn_change_windows_checked = 0;
+        turn_change_window_hook = t.during_turn_change ? check_turn_change_window : nullptr;
+        visit(stop, english);
+        turn_change_window_hook = nullptr;
+        if (t.during_turn_change) {
+            EXPECT_GE(turn_change_windows_checked, 1) << "no turn change came";
+        }
         if (HasFailure()) return;
     }
 }
