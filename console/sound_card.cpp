@@ -47,6 +47,8 @@ struct SoundCard {
     std::condition_variable wake;
     std::vector<Request> queue;  // from the game thread
     bool quit = false;
+    // Requests are taken from sound_card_prepare (or start) until the stop.
+    bool taking = false;
     std::thread* thread = nullptr;
     snd_pcm_t* pcm = nullptr;
     int rate = SOUND_RATE;
@@ -323,11 +325,17 @@ void run_thread() {
 
 }  // namespace
 
-void sound_card_start() {
-    if (card.thread) return;
+void sound_card_prepare() {
+    if (card.thread || card.taking) return;
     card.quit = false;
     card.queue.clear();
     device_state = UNDECIDED;
+    card.taking = true;
+}
+
+void sound_card_start() {
+    if (card.thread) return;
+    sound_card_prepare();
     // Signals sent to the program reach the game's own thread, where the
     // handlers expect them: a handler run here would let the game go on
     // meanwhile (a save making its file after the handler looked).
@@ -345,7 +353,11 @@ void sound_card_start() {
 }
 
 void sound_card_stop() {
-    if (!card.thread) return;
+    card.taking = false;
+    if (!card.thread) {
+        card.queue.clear();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(card.mutex);
         card.quit = true;
@@ -361,7 +373,7 @@ void sound_card_stop() {
 void sound_card_tone(int hz) { sound_card_tone_at(hz, monotonic_ns()); }
 
 void sound_card_tone_at(int hz, int64_t at_ns) {
-    if (!card.thread || device_state == NONE) return;
+    if (!card.taking || device_state == NONE) return;
     {
         std::lock_guard<std::mutex> lock(card.mutex);
         card.queue.push_back({at_ns, hz});

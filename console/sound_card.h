@@ -9,6 +9,8 @@
 
 inline constexpr int SOUND_LATENCY_MS = 20;
 
+// Takes tones from now on, to be played once the thread has started.
+void sound_card_prepare();
 // Opens the device in the sound thread; returns at once.
 void sound_card_start();
 // Stops the sound at once and closes the device.

@@ -97,7 +97,7 @@ volatile sig_atomic_t repaint_all = 0;
 // Whether Ctrl-Z can stop the game at all; found out once the first frame
 // is out (until then a stop is tried, and undone if it does not come).
 volatile sig_atomic_t stop_possible = 1;
-bool stop_tested = false;
+bool first_frame_out = false;
 
 constexpr int FATAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previous_fatal[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
@@ -370,11 +370,14 @@ void draw() {
     }
     if (!layout.fits) status_drawn = false;
     flush_output();
-    // The test may fork and wait for its child, which on a busy machine
-    // would hold the first frame back by a few scheduler turns.
-    if (!stop_tested) {
-        stop_tested = true;
+    // What the first frame need not wait for comes after it: the stop test
+    // may fork and wait for its child, and the sound thread's opening of
+    // the device (loading ALSA, reading its configuration) ran beside the
+    // game's own start and slowed it. Tones asked before are kept.
+    if (!first_frame_out) {
+        first_frame_out = true;
         stop_possible = stop_would_happen();
+        sound_card_start();
     }
 }
 
@@ -615,14 +618,14 @@ void t_start() {
         at_exit_registered = true;
     }
     stop_possible = 1;
-    stop_tested = false;
+    first_frame_out = false;
     install_signal_handlers();
     enter_terminal();
     term.shown.cursor_visible = 0;  // the modes just sent hide it
     // Never waited for: the first frame goes out without REP if need be.
     start_rep_probe(rep_probe, term.caps, term.output);
     flush_output();
-    sound_card_start();
+    sound_card_prepare();
 }
 
 // Answers still due are read before the terminal is given back.
