@@ -7,6 +7,7 @@
 #include "maps/map_catalogue.h"
 #include "maps/map_generator.h"
 #include "rules/game_loop.h"
+#include "rules/pockets.h"
 #include "screens/board_display.h"
 #include "screens/boss_screen.h"
 #include "shell/settings_players.h"
@@ -35,6 +36,7 @@ void reset_program_state() {
     reset_messages();
     reset_board_display();
     reset_game_loop();
+    turn_change_window_hook = nullptr;
     reset_map_generator();
     reset_settings_players();
     reset_test_mode();

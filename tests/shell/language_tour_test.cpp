@@ -411,8 +411,11 @@ void start_messages(int i, const Stop& stop, bool english) {
 
 // One run of the program from its start to the stop, the screen checked
 // there, and out again.
-void visit(const Stop& stop, bool english) {
+// during_turn_change: called while a turn change's window is up, which no
+// look at the keyboard ever sees.
+void visit(const Stop& stop, bool english, void (*during_turn_change)() = nullptr) {
     reset_program_state();
+    turn_change_window_hook = during_turn_change;
     headless::start();
     headless::fixed_time_of_day() = 7;
     headless::probe([&stop, english] { start_messages(0, stop, english); });
@@ -516,9 +519,7 @@ TEST_P(LanguageTourTest, TheWindowsOfATurnEndFitInTheirFrames) {
         watched_turn_end = &t;
         watched_english = english;
         turn_change_windows_checked = 0;
-        turn_change_window_hook = t.during_turn_change ? check_turn_change_window : nullptr;
-        visit(stop, english);
-        turn_change_window_hook = nullptr;
+        visit(stop, english, t.during_turn_change ? check_turn_change_window : nullptr);
         if (t.during_turn_change) {
             EXPECT_GE(turn_change_windows_checked, 1) << "no turn change came";
         }
