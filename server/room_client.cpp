@@ -121,13 +121,35 @@ void read_next(RoomClient& c, WebSocket& ws) {
     });
 }
 
-bool tcp_connect(RoomClient& c, beast::tcp_stream& stream, const std::string& host, int port) {
+// Runs the connection's handlers until finished is set (or nothing is left to run).
+void run_until(RoomClient& c, const bool& finished) {
+    while (!finished) {
+        c.io.restart();
+        if (c.io.run_one() == 0) return;
+    }
+}
+
+// A step that ran out of the connection's time (the stream closed it).
+void note_timeout(RoomClient& c, const beast::error_code& ec) {
+    if (ec == beast::error::timeout) c.timed_out = true;
+}
+
+bool tcp_connect(RoomClient& c, beast::tcp_stream& stream, const std::string& host, int port,
+                 std::chrono::milliseconds limit) {
     beast::error_code ec;
     asio::ip::tcp::resolver resolver(c.io);
     auto found = resolver.resolve(host, std::to_string(port), ec);
     if (ec) return false;
-    stream.connect(found, ec);
-    if (ec) return false;
+    // One deadline for the connect and every handshake after it.
+    stream.expires_after(limit);
+    bool finished = false;
+    stream.async_connect(found, [&](beast::error_code e, const asio::ip::tcp::endpoint&) {
+        ec = e;
+        finished = true;
+    });
+    run_until(c, finished);
+    note_timeout(c, ec);
+    if (!finished || ec) return false;
     stream.socket().set_option(asio::ip::tcp::no_delay(true), ec);
     return true;
 }
@@ -140,8 +162,16 @@ bool open_room(RoomClient& c, WebSocket& ws, const std::string& host, int port, 
     ws.read_message_max(MAX_MESSAGE);
     ws.binary(true);
     beast::error_code ec;
-    ws.handshake(host + ":" + std::to_string(port), ROOM_PATH, ec);
-    if (ec) return false;
+    bool finished = false;
+    ws.async_handshake(host + ":" + std::to_string(port), ROOM_PATH, [&](beast::error_code e) {
+        ec = e;
+        finished = true;
+    });
+    run_until(c, finished);
+    note_timeout(c, ec);
+    if (!finished || ec) return false;
+    // Connected: from here the connection lasts as long as the server keeps it.
+    beast::get_lowest_layer(ws).expires_never();
     blank_room_screen(c.screen);
     read_next(c, ws);
     return true;
@@ -149,27 +179,37 @@ bool open_room(RoomClient& c, WebSocket& ws, const std::string& host, int port, 
 
 }  // namespace
 
-bool client_connect(RoomClient& c, const std::string& host, int port, const std::string& origin) {
+bool client_connect(RoomClient& c, const std::string& host, int port, const std::string& origin,
+                    std::chrono::milliseconds limit) {
+    c.timed_out = false;
     c.link = std::make_unique<ClientConnection>(c.io);
     auto& ws = std::get<PlainWebSocket>(c.link->ws);
-    return tcp_connect(c, beast::get_lowest_layer(ws), host, port) && open_room(c, ws, host, port, origin);
+    return tcp_connect(c, beast::get_lowest_layer(ws), host, port, limit) && open_room(c, ws, host, port, origin);
 }
 
-bool client_connect_tls(RoomClient& c, const std::string& host, int port) {
+bool client_connect_tls(RoomClient& c, const std::string& host, int port, std::chrono::milliseconds limit) {
     c.tls_refused.clear();
     c.tls_again = false;
+    c.timed_out = false;
     c.link = std::make_unique<ClientConnection>(c.io, client_tls_context());
     auto& ws = std::get<TlsWebSocket>(c.link->ws);
     auto& tls = ws.next_layer();
-    if (!tcp_connect(c, beast::get_lowest_layer(ws), host, port)) return false;
+    if (!tcp_connect(c, beast::get_lowest_layer(ws), host, port, limit)) return false;
     std::string where = host + ":" + std::to_string(port);
     if (!tls_expect_host(tls.native_handle(), host)) {
         c.tls_refused = "the host " + host + " cannot be checked against a TLS certificate";
         return false;
     }
     beast::error_code ec;
-    tls.handshake(asio::ssl::stream_base::client, ec);
-    if (ec) {
+    bool finished = false;
+    tls.async_handshake(asio::ssl::stream_base::client, [&](beast::error_code e) {
+        ec = e;
+        finished = true;
+    });
+    run_until(c, finished);
+    note_timeout(c, ec);
+    if (c.timed_out) return false;
+    if (!finished || ec) {
         c.tls_refused = tls_refusal(tls.native_handle(), ec, where, c.tls_again);
         return false;
     }

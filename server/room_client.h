@@ -53,16 +53,24 @@ struct RoomClient {
     bool bad_message = false; // the server sent something malformed
     std::string tls_refused;  // why the TLS handshake failed, when it did (client_connect_tls)
     bool tls_again = false;   // it failed as the connection ended, which another try may not meet
+    bool timed_out = false;   // the connect or a handshake took longer than its limit
     std::function<bool()> until;
 };
 
+// How long the connect and the handshakes may take together unless told:
+// a proxy or host that takes the connection and never answers is given up.
+constexpr std::chrono::milliseconds CLIENT_CONNECT_LIMIT = std::chrono::seconds(10);
+
 // Connects to the room path of host:port; origin, when not empty, is sent
-// as a browser would. False when the server refused.
-bool client_connect(RoomClient& client, const std::string& host, int port, const std::string& origin = "");
+// as a browser would. False when the server refused, or did not answer
+// within limit (timed_out then).
+bool client_connect(RoomClient& client, const std::string& host, int port, const std::string& origin = "",
+                    std::chrono::milliseconds limit = CLIENT_CONNECT_LIMIT);
 // The same through TLS (server/client_tls.h). Where the TLS handshake
 // failed (the certificate refused, no TLS spoken) tls_refused says why; a
 // server that did not answer leaves it empty.
-bool client_connect_tls(RoomClient& client, const std::string& host, int port);
+bool client_connect_tls(RoomClient& client, const std::string& host, int port,
+                        std::chrono::milliseconds limit = CLIENT_CONNECT_LIMIT);
 // The connection's descriptor, which a wait for input may watch.
 int client_socket(RoomClient& client);
 void client_send(RoomClient& client, const std::string& message);

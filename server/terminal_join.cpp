@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -88,13 +90,14 @@ void send_key(RoomClient& c) {
     client_send_key(c, {0, scan, column, row});
 }
 
-bool connect_server(RoomClient& c, const RoomAddress& a) {
-    return a.tls ? client_connect_tls(c, a.host, a.port) : client_connect(c, a.host, a.port);
+bool connect_server(RoomClient& c, const RoomAddress& a, std::chrono::milliseconds limit = CLIENT_CONNECT_LIMIT) {
+    return a.tls ? client_connect_tls(c, a.host, a.port, limit) : client_connect(c, a.host, a.port, "", limit);
 }
 
-bool connect_to(std::unique_ptr<RoomClient>& c, const RoomAddress& a, const Token& token, const Token* secret) {
+bool connect_to(std::unique_ptr<RoomClient>& c, const RoomAddress& a, const Token& token, const Token* secret,
+                std::chrono::milliseconds limit) {
     c = std::make_unique<RoomClient>();
-    return connect_server(*c, a) && client_join(*c, token, secret);
+    return connect_server(*c, a, limit) && client_join(*c, token, secret);
 }
 
 // Plays tones at the room's times, whenever they came.
@@ -108,15 +111,21 @@ void play_tones(RoomClient& c, size_t& played, RoomTonePlan& plan) {
 // Takes the connection back with the seat's secret, or gives up; a server
 // TLS refuses is not tried again, unless the connection merely ended
 // during the handshake.
+// A try that gets no answer in time is one more failed try; none starts
+// after the window, and none lasts beyond it.
 bool reconnect(std::unique_ptr<RoomClient>& c, const RoomAddress& address, const Token& token, const Token& secret,
-               int tries) {
+               int reconnect_s) {
+    using namespace std::chrono;
     show_state(LINK_RECONNECTING);
-    for (int i = 0; i < tries; ++i) {
-        if (connect_to(c, address, token, &secret)) return true;
+    auto end = steady_clock::now() + seconds(reconnect_s);
+    for (;;) {
+        auto left = duration_cast<milliseconds>(end - steady_clock::now());
+        if (connect_to(c, address, token, &secret, std::clamp(left, milliseconds(1000), CLIENT_CONNECT_LIMIT)))
+            return true;
         if (!c->tls_refused.empty() && !c->tls_again) return false;
+        if (steady_clock::now() + seconds(1) >= end) return false;
         console_backend->sleep_ms(1000);
     }
-    return false;
 }
 
 JoinEnd end_of(const RoomClient& c) {
@@ -198,6 +207,12 @@ int join_from_terminal(const std::string& url, int reconnect_s) {
     }
     auto c = std::make_unique<RoomClient>();
     if (!connect_server(*c, address)) {
+        if (c->timed_out) {
+            std::fprintf(stderr, "keppu: %s: %s:%d did not answer within %lld seconds\n", JOIN_END[END_CONNECTION_LOST].line,
+                         address.host.c_str(), address.port,
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(CLIENT_CONNECT_LIMIT).count()));
+            return JOIN_END[END_CONNECTION_LOST].status;
+        }
         if (!c->tls_refused.empty()) {
             std::fprintf(stderr, "keppu: %s\n", c->tls_refused.c_str());
             return TLS_REFUSED_STATUS;
