@@ -7,6 +7,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <deque>
 #include <optional>
 #include <variant>
 
@@ -27,7 +28,19 @@ struct ClientConnection {
         : tls(std::move(context)), ws(std::in_place_type<TlsWebSocket>, io, *tls) {}
     std::optional<asio::ssl::context> tls;  // before the stream, which keeps a reference
     std::variant<PlainWebSocket, TlsWebSocket> ws;
+    // Messages to send, oldest first (one at a time, as client_send waits
+    // for each); the front one is being written while writing. One asynchronous write at a time beside the read, whose
+    // automatic pongs Beast then keeps apart from it; a synchronous write
+    // would not be.
+    std::deque<std::string> outbox;
+    bool writing = false;
 };
+
+namespace {
+// How long a message may wait to be written before the connection counts
+// as lost: a server that reads nothing for that long.
+constexpr auto OUTBOX_WAIT = std::chrono::seconds(30);
+}  // namespace
 
 RoomClient::RoomClient() = default;
 RoomClient::~RoomClient() = default;
@@ -220,10 +233,47 @@ int client_socket(RoomClient& c) {
     return std::visit([](auto& ws) { return beast::get_lowest_layer(ws).socket().native_handle(); }, c.link->ws);
 }
 
+namespace {
+
+void write_next(RoomClient& c) {
+    ClientConnection& link = *c.link;
+    if (link.writing || link.outbox.empty()) return;
+    link.writing = true;
+    std::visit(
+        [&c, &link](auto& ws) {
+            ws.async_write(asio::buffer(link.outbox.front()), [&c, &link](beast::error_code ec, size_t) {
+                if (c.link.get() != &link) return;  // a connection since replaced
+                link.writing = false;
+                link.outbox.pop_front();
+                if (ec) {
+                    link.outbox.clear();
+                    c.closed = true;
+                    return;
+                }
+                write_next(c);
+            });
+        },
+        link.ws);
+}
+
+}  // namespace
+
 void client_send(RoomClient& c, const std::string& message) {
-    beast::error_code ec;
-    std::visit([&](auto& ws) { ws.write(asio::buffer(message), ec); }, c.link->ws);
-    if (ec) c.closed = true;
+    if (!c.link || c.closed) return;
+    ClientConnection& link = *c.link;
+    link.outbox.push_back(message);
+    write_next(c);
+    // Written before this returns, as a blocking write would be, but through
+    // the connection's handlers, pongs and all.
+    auto end = std::chrono::steady_clock::now() + OUTBOX_WAIT;
+    while (!link.outbox.empty() && !c.closed) {
+        c.io.restart();
+        if (c.io.run_one_until(end) == 0 && std::chrono::steady_clock::now() >= end) {
+            beast::error_code ec;
+            std::visit([&](auto& ws) { beast::get_lowest_layer(ws).socket().close(ec); }, link.ws);
+            c.closed = true;
+        }
+    }
 }
 
 void client_send_key(RoomClient& c, std::initializer_list<int> bytes) {

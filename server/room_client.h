@@ -73,6 +73,9 @@ bool client_connect_tls(RoomClient& client, const std::string& host, int port,
                         std::chrono::milliseconds limit = CLIENT_CONNECT_LIMIT);
 // The connection's descriptor, which a wait for input may watch.
 int client_socket(RoomClient& client);
+// Sends the message through one asynchronous write, after any still
+// going, and returns once it is written (the connection's handlers run
+// meanwhile); one the server leaves unread for 30 s closes the connection.
 void client_send(RoomClient& client, const std::string& message);
 void client_send_key(RoomClient& client, std::initializer_list<int> bytes);
 // A key of the headless console's scripts: a code, or ext(scan).
