@@ -176,7 +176,9 @@ bool open_room(RoomClient& c, WebSocket& ws, const std::string& host, int port, 
     ws.binary(true);
     beast::error_code ec;
     bool finished = false;
-    ws.async_handshake(host + ":" + std::to_string(port), ROOM_PATH, [&](beast::error_code e) {
+    // An IPv6 address goes bracketed into the Host field.
+    std::string named = host.find(':') == std::string::npos ? host : "[" + host + "]";
+    ws.async_handshake(named + ":" + std::to_string(port), ROOM_PATH, [&](beast::error_code e) {
         ec = e;
         finished = true;
     });

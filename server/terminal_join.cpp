@@ -9,6 +9,8 @@
 #include <iterator>
 #include <memory>
 
+#include <boost/asio/ip/address_v6.hpp>
+
 #include "console/room_protocol.h"
 #include "console/sound_card.h"
 #include "console/terminal.h"
@@ -170,7 +172,8 @@ JoinEnd play_room(std::unique_ptr<RoomClient>& c, const RoomAddress& address, in
 // The link to pass on, as a browser would show it: https:// without :443.
 std::string room_link(const RoomAddress& a, const Token& token) {
     std::string port = a.tls && a.port == 443 ? "" : ":" + std::to_string(a.port);
-    return (a.tls ? "https://" : "http://") + a.host + port + "/#" + token_hex(token);
+    std::string host = a.host.find(':') == std::string::npos ? a.host : "[" + a.host + "]";
+    return (a.tls ? "https://" : "http://") + host + port + "/#" + token_hex(token);
 }
 
 }  // namespace
@@ -187,8 +190,21 @@ bool read_room_url(const std::string& url, RoomAddress& a) {
     rest = rest.substr(0, hash);
     std::string authority = rest.substr(0, rest.find('/'));
     size_t colon = authority.rfind(':');
-    a.host = authority.substr(0, colon);
     a.port = a.tls ? 443 : 80;
+    if (!authority.empty() && authority[0] == '[') {
+        // An IPv6 address, bracketed as links write it; a port may follow.
+        size_t close = authority.find(']');
+        if (close == std::string::npos) return false;
+        colon = close + 1 == authority.size() ? std::string::npos : close + 1;
+        if (colon != std::string::npos && authority[colon] != ':') return false;
+        boost::system::error_code ec;
+        a.host = authority.substr(1, close - 1);
+        boost::asio::ip::make_address_v6(a.host, ec);
+        if (ec) return false;
+    } else {
+        a.host = authority.substr(0, colon);
+        if (a.host.find_first_of("[]:") != std::string::npos) return false;
+    }
     if (colon != std::string::npos) {
         std::string port = authority.substr(colon + 1);
         if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
