@@ -266,19 +266,20 @@ e2e_row_is() { [[ $(e2e_row_of_cells "$1") == "$2" ]]; }
 e2e_pane_dead() { [[ $(tmux_format '#{pane_dead}') == 1 ]]; }
 e2e_file_has_lines() { [[ -f $1 && $(wc -l <"$1") -ge $2 ]]; }
 
-# tmux_wait_for TEXT [SECONDS]: until the cells show TEXT (default 5 s).
+# tmux_wait_for TEXT [SECONDS]: until the cells show TEXT (default 15 s, a
+# bound for a busy machine: the wait ends as soon as the text shows).
 tmux_wait_for() {
-  tmux_poll "${2:-5}" e2e_cells_show "$1" || e2e_fail "the screen never showed: $1"
+  tmux_poll "${2:-15}" e2e_cells_show "$1" || e2e_fail "the screen never showed: $1"
 }
 
 # tmux_wait_for_raw TEXT [SECONDS]: the same on the terminal's own columns.
 tmux_wait_for_raw() {
-  tmux_poll "${2:-5}" e2e_terminal_shows "$1" || e2e_fail "the terminal never showed: $1"
+  tmux_poll "${2:-15}" e2e_terminal_shows "$1" || e2e_fail "the terminal never showed: $1"
 }
 
 # tmux_wait_for_gone TEXT [SECONDS]: until the cells no longer show TEXT.
 tmux_wait_for_gone() {
-  tmux_poll "${2:-5}" e2e_cells_lack "$1" || e2e_fail "the screen kept showing: $1"
+  tmux_poll "${2:-15}" e2e_cells_lack "$1" || e2e_fail "the screen kept showing: $1"
 }
 
 # tmux_menu_bar_ready: true once the menu bar takes keys, that is once the
@@ -287,7 +288,7 @@ tmux_menu_bar_ready() { [[ $(tmux_cell_colour 3 3) != "$(tmux_cell_colour 3 18)"
 
 # tmux_wait_menu_bar [SECONDS]: until the menu bar takes keys.
 tmux_wait_menu_bar() {
-  tmux_poll "${1:-5}" tmux_menu_bar_ready || e2e_fail "the menu bar never took the keys"
+  tmux_poll "${1:-15}" tmux_menu_bar_ready || e2e_fail "the menu bar never took the keys"
 }
 
 # tmux_press_until_menu_bar KEY [TRIES]: presses KEY every 0.5 s until the
