@@ -1,6 +1,6 @@
 # What `cmake --install` puts on a system, and the Debian package made of it
-# with `cpack -G DEB`. Only the game is installed: the binary, its manual
-# page, its desktop entry and its icon.
+# with `cpack -G DEB`. Only the game is installed: the binary, its TLS
+# module, its manual page, its desktop entry and its icon.
 include(GNUInstallDirs)
 
 # The game goes into the games folder of the prefix: cmake/install_game.cmake
@@ -15,6 +15,22 @@ set(KEPPU_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
 set(KEPPU_STRIP \"${CMAKE_STRIP}\")")
   install(SCRIPT ${KEPPU_ROOT}/cmake/install_game.cmake)
 endif()
+
+# keppu --join's TLS module goes into the library folder; the game finds it
+# from its own folder (server/tls_module.cpp), so it is told the way there:
+# a build for another prefix or games folder is built again before installing.
+set(KEPPU_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/keppu)
+if(IS_ABSOLUTE "${KEPPU_INSTALL_MODULEDIR}")
+  set(keppu_module_from_game ${KEPPU_INSTALL_MODULEDIR})
+elseif(DEFINED KEPPU_INSTALL_GAMESDIR)
+  file(RELATIVE_PATH keppu_module_from_game /prefix/${KEPPU_INSTALL_GAMESDIR} /prefix/${KEPPU_INSTALL_MODULEDIR})
+else()
+  # games/ or bin/ of the prefix (cmake/install_game.cmake).
+  set(keppu_module_from_game ../${KEPPU_INSTALL_MODULEDIR})
+endif()
+set_source_files_properties(${KEPPU_ROOT}/server/tls_module.cpp PROPERTIES
+  COMPILE_DEFINITIONS KEPPU_TLS_MODULE_DIR="${keppu_module_from_game}")
+install(TARGETS keppu_tls LIBRARY DESTINATION ${KEPPU_INSTALL_MODULEDIR})
 
 # Debian compresses manual pages; -n keeps the build reproducible.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/keppu.6.gz
@@ -37,9 +53,9 @@ runs of computer games. The user interface is in Finnish.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The libraries the binary links (terminfo, the C library) become the
-# package's dependencies through dpkg-shlibdeps; the C++ runtime is linked
-# in. ALSA, which the sound thread loads when it starts, is named here.
+# The libraries the binary and the TLS module link (terminfo, the C
+# library, OpenSSL) become the package's dependencies through
+# dpkg-shlibdeps; the C++ runtime is linked in. ALSA, which the sound thread loads when it starts, is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libasound2)
 set(CPACK_STRIP_FILES ON)

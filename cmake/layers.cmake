@@ -55,7 +55,7 @@ set(KEPPU_ROOM_SOURCES
 set(KEPPU_SELF_PLAY_SOURCES ${KEPPU_ROOT}/tools/support/self_play.cpp ${KEPPU_ROOT}/tools/support/packed_board.cpp)
 
 # The server of game rooms, with Boost.Beast (header-only) for HTTP and
-# WebSocket, and OpenSSL through Boost.Asio for the client's TLS.
+# WebSocket; the client's TLS (client_tls.cpp) is a module of its own.
 file(GLOB KEPPU_SERVER_SOURCES CONFIGURE_DEPENDS ${KEPPU_ROOT}/server/*.cpp)
 
 # The command-line test run: games on the headless console, shared among
@@ -142,9 +142,23 @@ endfunction()
 function(keppu_add_server_library)
   find_package(Boost 1.74 REQUIRED)
   find_package(Threads REQUIRED)
-  # TLS for keppu --join's wss:// links: Boost.Asio's SSL over OpenSSL.
-  find_package(OpenSSL REQUIRED)
-  add_library(keppu_server STATIC ${KEPPU_SERVER_SOURCES})
+  set(sources ${KEPPU_SERVER_SOURCES})
+  list(REMOVE_ITEM sources ${KEPPU_ROOT}/server/client_tls.cpp)
+  add_library(keppu_server STATIC ${sources})
   target_link_libraries(keppu_server PUBLIC keppu_console_room keppu_console_terminal Boost::headers Threads::Threads
-    OpenSSL::SSL OpenSSL::Crypto)
+    ${CMAKE_DL_LIBS})
+  # TLS for keppu --join's wss:// links (Boost.Asio's SSL over OpenSSL) in
+  # keppu-tls.so, beside the programs, which load it only for such a link:
+  # binding OpenSSL at every start held the first frame back by 2 ms.
+  find_package(OpenSSL REQUIRED)
+  add_library(keppu_tls MODULE ${KEPPU_ROOT}/server/client_tls.cpp)
+  set_target_properties(keppu_tls PROPERTIES OUTPUT_NAME keppu-tls PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(keppu_tls PRIVATE ${KEPPU_ROOT})
+  target_link_libraries(keppu_tls PRIVATE Boost::headers Threads::Threads OpenSSL::SSL OpenSSL::Crypto)
+  # As the game, with the C++ runtime linked in (and kept to itself).
+  if(NOT KEPPU_SANITIZE)
+    target_link_options(keppu_tls PRIVATE -static-libstdc++ -static-libgcc -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  endif()
+  add_dependencies(keppu_server keppu_tls)
 endfunction()

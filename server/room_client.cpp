@@ -1,37 +1,39 @@
 #include "server/room_client.h"
 
+#include <unistd.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 
+#include <algorithm>
 #include <deque>
-#include <optional>
-#include <variant>
 
 #include "console/room_protocol.h"
-#include "server/client_tls.h"
 #include "server/http_session.h"
+#include "server/tls_module.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 
 using PlainWebSocket = websocket::stream<beast::tcp_stream>;
-using TlsWebSocket = websocket::stream<asio::ssl::stream<beast::tcp_stream>>;
 
+// Over TLS the module's link carries the room; ws then only made the TCP
+// connection it took over.
 struct ClientConnection {
-    explicit ClientConnection(asio::io_context& io) : ws(std::in_place_type<PlainWebSocket>, io) {}
-    ClientConnection(asio::io_context& io, asio::ssl::context&& context)
-        : tls(std::move(context)), ws(std::in_place_type<TlsWebSocket>, io, *tls) {}
-    std::optional<asio::ssl::context> tls;  // before the stream, which keeps a reference
-    std::variant<PlainWebSocket, TlsWebSocket> ws;
+    explicit ClientConnection(asio::io_context& io) : ws(io) {}
+    ~ClientConnection() {
+        if (tls_link) tls->close(tls_link);
+    }
+    PlainWebSocket ws;
+    const TlsLinkFunctions* tls = nullptr;
+    TlsLink* tls_link = nullptr;
     // Messages to send, oldest first (one at a time, as client_send waits
     // for each); the front one is being written while writing. One asynchronous write at a time beside the read, whose
     // automatic pongs Beast then keeps apart from it; a synchronous write
-    // would not be.
+    // would not be. (Over TLS the module does the same.)
     std::deque<std::string> outbox;
     bool writing = false;
 };
@@ -114,8 +116,7 @@ void take(RoomClient& c, const uint8_t* m, size_t size) {
     }
 }
 
-template <class WebSocket>
-void read_next(RoomClient& c, WebSocket& ws) {
+void read_next(RoomClient& c, PlainWebSocket& ws) {
     ws.async_read(c.buffer, [&c, &ws](beast::error_code ec, size_t) {
         if (ec) {
             c.closed = true;
@@ -167,8 +168,7 @@ bool tcp_connect(RoomClient& c, beast::tcp_stream& stream, const std::string& ho
     return true;
 }
 
-template <class WebSocket>
-bool open_room(RoomClient& c, WebSocket& ws, const std::string& host, int port, const std::string& origin) {
+bool open_room(RoomClient& c, PlainWebSocket& ws, const std::string& host, int port, const std::string& origin) {
     ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
         if (!origin.empty()) request.set(beast::http::field::origin, origin);
     }));
@@ -192,13 +192,31 @@ bool open_room(RoomClient& c, WebSocket& ws, const std::string& host, int port, 
     return true;
 }
 
+// Takes one message that came over TLS, waiting up to wait_ms for it;
+// false when none came.
+bool take_tls(RoomClient& c, int wait_ms) {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    int code = 0;
+    int got = c.link->tls->read(c.link->tls_link, wait_ms, &data, &size, &code);
+    if (got == TLS_READ_ENDED) {
+        c.closed = true;
+        c.close_code = code;
+    }
+    if (got != TLS_READ_MESSAGE) return false;
+    take(c, data, size);
+    return true;
+}
+
+bool over_tls(const RoomClient& c) { return c.link && c.link->tls_link; }
+
 }  // namespace
 
 bool client_connect(RoomClient& c, const std::string& host, int port, const std::string& origin,
                     std::chrono::milliseconds limit) {
     c.timed_out = false;
     c.link = std::make_unique<ClientConnection>(c.io);
-    auto& ws = std::get<PlainWebSocket>(c.link->ws);
+    auto& ws = c.link->ws;
     return tcp_connect(c, beast::get_lowest_layer(ws), host, port, limit) && open_room(c, ws, host, port, origin);
 }
 
@@ -206,33 +224,35 @@ bool client_connect_tls(RoomClient& c, const std::string& host, int port, std::c
     c.tls_refused.clear();
     c.tls_again = false;
     c.timed_out = false;
-    c.link = std::make_unique<ClientConnection>(c.io, client_tls_context());
-    auto& ws = std::get<TlsWebSocket>(c.link->ws);
-    auto& tls = ws.next_layer();
-    if (!tcp_connect(c, beast::get_lowest_layer(ws), host, port, limit)) return false;
-    std::string where = host + ":" + std::to_string(port);
-    if (!tls_expect_host(tls.native_handle(), host)) {
-        c.tls_refused = "the host " + host + " cannot be checked against a TLS certificate";
-        return false;
+    const TlsLinkFunctions* tls = tls_module(c.tls_refused);
+    if (!tls) return false;
+    auto end = std::chrono::steady_clock::now() + limit;
+    c.link = std::make_unique<ClientConnection>(c.io);
+    auto& tcp = beast::get_lowest_layer(c.link->ws);
+    if (!tcp_connect(c, tcp, host, port, limit)) return false;
+    int fd = dup(tcp.socket().native_handle());
+    tcp.close();
+    if (fd < 0) return false;
+    // The handshakes have what is left of the limit.
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    int opened = TLS_NO_ANSWER;
+    c.link->tls = tls;
+    c.link->tls_link = tls->open(fd, host.c_str(), port, ROOM_PATH, MAX_MESSAGE,
+                                 static_cast<int>(std::max<long>(left.count(), 1)), &opened);
+    if (!c.link->tls_link) return false;
+    c.timed_out = opened == TLS_TIMED_OUT;
+    if (opened == TLS_REFUSED || opened == TLS_REFUSED_AGAIN) {
+        c.tls_refused = tls->refusal(c.link->tls_link);
+        c.tls_again = opened == TLS_REFUSED_AGAIN;
     }
-    beast::error_code ec;
-    bool finished = false;
-    tls.async_handshake(asio::ssl::stream_base::client, [&](beast::error_code e) {
-        ec = e;
-        finished = true;
-    });
-    run_until(c, finished);
-    note_timeout(c, ec);
-    if (c.timed_out) return false;
-    if (!finished || ec) {
-        c.tls_refused = tls_refusal(tls.native_handle(), ec, where, c.tls_again);
-        return false;
-    }
-    return open_room(c, ws, host, port, "");
+    if (opened != TLS_OPENED) return false;
+    blank_room_screen(c.screen);
+    return true;
 }
 
 int client_socket(RoomClient& c) {
-    return std::visit([](auto& ws) { return beast::get_lowest_layer(ws).socket().native_handle(); }, c.link->ws);
+    if (over_tls(c)) return c.link->tls->socket(c.link->tls_link);
+    return beast::get_lowest_layer(c.link->ws).socket().native_handle();
 }
 
 namespace {
@@ -241,27 +261,27 @@ void write_next(RoomClient& c) {
     ClientConnection& link = *c.link;
     if (link.writing || link.outbox.empty()) return;
     link.writing = true;
-    std::visit(
-        [&c, &link](auto& ws) {
-            ws.async_write(asio::buffer(link.outbox.front()), [&c, &link](beast::error_code ec, size_t) {
-                if (c.link.get() != &link) return;  // a connection since replaced
-                link.writing = false;
-                link.outbox.pop_front();
-                if (ec) {
-                    link.outbox.clear();
-                    c.closed = true;
-                    return;
-                }
-                write_next(c);
-            });
-        },
-        link.ws);
+    link.ws.async_write(asio::buffer(link.outbox.front()), [&c, &link](beast::error_code ec, size_t) {
+        if (c.link.get() != &link) return;  // a connection since replaced
+        link.writing = false;
+        link.outbox.pop_front();
+        if (ec) {
+            link.outbox.clear();
+            c.closed = true;
+            return;
+        }
+        write_next(c);
+    });
 }
 
 }  // namespace
 
 void client_send(RoomClient& c, const std::string& message) {
     if (!c.link || c.closed) return;
+    if (over_tls(c)) {
+        if (!c.link->tls->send(c.link->tls_link, message.data(), message.size())) c.closed = true;
+        return;
+    }
     ClientConnection& link = *c.link;
     link.outbox.push_back(message);
     write_next(c);
@@ -272,7 +292,7 @@ void client_send(RoomClient& c, const std::string& message) {
         c.io.restart();
         if (c.io.run_one_until(end) == 0 && std::chrono::steady_clock::now() >= end) {
             beast::error_code ec;
-            std::visit([&](auto& ws) { beast::get_lowest_layer(ws).socket().close(ec); }, link.ws);
+            beast::get_lowest_layer(link.ws).socket().close(ec);
             c.closed = true;
         }
     }
@@ -294,11 +314,25 @@ bool client_wait(RoomClient& c, std::function<bool()> done, std::chrono::millise
     c.until = done;
     auto end = std::chrono::steady_clock::now() + limit;
     while (!c.closed && !done() && std::chrono::steady_clock::now() < end) {
+        if (over_tls(c)) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            take_tls(c, static_cast<int>(std::max<long>(left.count(), 0)));
+            continue;
+        }
         c.io.restart();
         c.io.run_for(end - std::chrono::steady_clock::now());
     }
     c.until = nullptr;
     return done();
+}
+
+void client_poll(RoomClient& c) {
+    if (over_tls(c)) {
+        while (!c.closed && take_tls(c, 0)) {}
+        return;
+    }
+    c.io.restart();
+    c.io.poll();
 }
 
 bool client_create(RoomClient& c, const std::string& map) {
@@ -322,12 +356,15 @@ const SeatEntry* client_seat(const RoomClient& c, uint8_t id) {
 
 void client_close(RoomClient& c) {
     if (!c.link) return;
-    std::visit(
-        [](auto& ws) {
-            beast::error_code ec;
-            beast::get_lowest_layer(ws).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
-            beast::get_lowest_layer(ws).close();
-        },
-        c.link->ws);
+    if (over_tls(c)) {
+        c.link->tls->close(c.link->tls_link);
+        c.link->tls_link = nullptr;
+        c.closed = true;
+        return;
+    }
+    beast::error_code ec;
+    auto& tcp = beast::get_lowest_layer(c.link->ws);
+    tcp.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+    tcp.close();
     client_wait(c, [&c] { return c.closed; }, std::chrono::seconds(5));
 }

@@ -66,9 +66,10 @@ constexpr std::chrono::milliseconds CLIENT_CONNECT_LIMIT = std::chrono::seconds(
 // within limit (timed_out then).
 bool client_connect(RoomClient& client, const std::string& host, int port, const std::string& origin = "",
                     std::chrono::milliseconds limit = CLIENT_CONNECT_LIMIT);
-// The same through TLS (server/client_tls.h). Where the TLS handshake
-// failed (the certificate refused, no TLS spoken) tls_refused says why; a
-// server that did not answer leaves it empty.
+// The same through TLS (server/client_tls.h, loaded then). Where the TLS
+// handshake failed (the certificate refused, no TLS spoken) or TLS is not
+// available (its module missing) tls_refused says why; a server that did
+// not answer leaves it empty.
 bool client_connect_tls(RoomClient& client, const std::string& host, int port,
                         std::chrono::milliseconds limit = CLIENT_CONNECT_LIMIT);
 // The connection's descriptor, which a wait for input may watch.
@@ -84,6 +85,8 @@ void client_send_script_key(RoomClient& client, int key);
 // is asked after each message. False when the time ran out first.
 bool client_wait(RoomClient& client, std::function<bool()> done,
                  std::chrono::milliseconds limit = std::chrono::seconds(20));
+// Takes the messages that are there, without waiting.
+void client_poll(RoomClient& client);
 // Creates a room (with no start map when map is empty) or joins one, and
 // waits for the welcome and the first screen.
 bool client_create(RoomClient& client, const std::string& map);

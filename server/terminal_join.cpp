@@ -145,8 +145,7 @@ JoinEnd play_room(std::unique_ptr<RoomClient>& c, const RoomAddress& address, in
     size_t played = c->tones.size();
     watch_socket(*c);
     for (;;) {
-        c->io.restart();
-        c->io.poll();
+        client_poll(*c);
         if (c->screens != shown) {
             shown = c->screens;
             show_screen(c->screen);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the game, and only the game, on a system: under the
 # /usr prefix the binary goes to /usr/games, under another prefix to its
-# bin/ (or to KEPPU_INSTALL_GAMESDIR); the manual page reads without a warning and documents every option,
+# bin/ (or to KEPPU_INSTALL_GAMESDIR), its TLS module into the library
+# folder's keppu/, where the installed game finds it; the manual page reads without a warning and documents every option,
 # the desktop entry validates, and the installed binary answers --version
 # and --help.
 set -euo pipefail
@@ -25,6 +26,7 @@ check_installed() {
   [[ $status == 0 && $out == "keppu $project_version" ]] || fail "--version gave status $status and '$out'"
   out=$("$root/$game" --help) || status=$?
   [[ $status == 0 && $out == "Usage: keppu [OPTION]..."* ]] || fail "--help gave status $status and '$out'"
+  check_tls_join "$root/$game" 1 "$FOUND_LINE"
 
   local desktop=$root/share/applications/keppu.desktop
   desktop-file-validate "$desktop" >"$scratch/validate" 2>&1 || fail "desktop-file-validate: $(cat "$scratch/validate")"
@@ -93,26 +95,40 @@ check_desktop_start() {
 configure_game /usr
 DESTDIR=$scratch/root cmake --install "$build_dir" >/dev/null
 same_lines "files installed under /usr" "usr/games/keppu
+usr/$(module_dir)/keppu-tls.so
 $(sed 's|^|usr/|' <<<"$SHARED")" "$(installed_files "$scratch/root")"
 check_installed "$scratch/root/usr" games/keppu
 check_desktop_start "$scratch/root/usr" games/keppu
+# Without its module the game says so for a TLS link.
+mkdir "$scratch/alone"
+cp "$scratch/root/usr/games/keppu" "$scratch/alone/"
+check_tls_join "$scratch/alone/keppu" 6 \
+  "keppu: TLS is not available: the module $scratch/alone/../$(module_dir)/keppu-tls.so is missing"
 
 # Under a prefix of the user's own: bin/, beside the user's other programs,
 # whether the prefix is given when installing or when configuring.
 cmake --install "$build_dir" --prefix "$scratch/opt" >/dev/null
 same_lines "files installed with --prefix" "bin/keppu
+$(module_dir)/keppu-tls.so
 $SHARED" "$(installed_files "$scratch/opt")"
 check_installed "$scratch/opt" bin/keppu
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_INSTALL_PREFIX="$scratch/home/.local" >/dev/null
+# The game is told where its TLS module goes: built again.
+cmake --build "$build_dir" -j"$(nproc)" >/dev/null
 cmake --install "$build_dir" >/dev/null
 same_lines "files installed under ~/.local" "bin/keppu
+$(module_dir)/keppu-tls.so
 $SHARED" "$(installed_files "$scratch/home/.local")"
 check_installed "$scratch/home/.local" bin/keppu
 
 # A folder of the builder's choice.
 cmake -S "$source_dir" -B "$build_dir" -DKEPPU_INSTALL_GAMESDIR=lib/games >/dev/null
+# The game is told where its TLS module goes: built again.
+cmake --build "$build_dir" -j"$(nproc)" >/dev/null
 cmake --install "$build_dir" --prefix "$scratch/chosen" >/dev/null
 same_lines "files installed into KEPPU_INSTALL_GAMESDIR" "lib/games/keppu
+$(module_dir)/keppu-tls.so
 $SHARED" "$(installed_files "$scratch/chosen")"
+check_tls_join "$scratch/chosen/lib/games/keppu" 1 "$FOUND_LINE"
 
 echo "install_tree: ok"

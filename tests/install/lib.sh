@@ -32,3 +32,18 @@ configure_game() {
 same_lines() {
   diff <(sort <<<"$2") <(sort <<<"$3") >"$scratch/diff" || fail "$1 differ (- expected, + found): $(cat "$scratch/diff")"
 }
+
+# module_dir: the folder under the prefix that the TLS module is installed
+# into, as configured (the library folder's keppu/).
+module_dir() { echo "$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build_dir/CMakeCache.txt")/keppu"; }
+
+# check_tls_join GAME STATUS LINE: `GAME --join` over TLS to a port where
+# nothing listens ends with STATUS and the line LINE on stderr: with its
+# module found, as a plain link there does; without, as TLS refused.
+check_tls_join() {
+  local port out status=0
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  out=$("$1" --join "https://127.0.0.1:$port/" 2>&1) || status=$?
+  [[ $status == "$2" && $out == "${3//@PORT@/$port}" ]] || fail "$1 --join https://: status $status, '$out'"
+}
+FOUND_LINE="keppu: no room server answers at 127.0.0.1:@PORT@"
