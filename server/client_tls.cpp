@@ -119,7 +119,9 @@ int handshakes(TlsLink& l, const std::string& host, int port, const char* path, 
     l.ws.read_message_max(max_message);
     l.ws.binary(true);
     finished = false;
-    l.ws.async_handshake(where, path, [&](beast::error_code e) {
+    // An IPv6 address goes bracketed into the Host field.
+    std::string named = host.find(':') == std::string::npos ? host : "[" + host + "]";
+    l.ws.async_handshake(named + ":" + std::to_string(port), path, [&](beast::error_code e) {
         ec = e;
         finished = true;
     });
