@@ -1,7 +1,8 @@
 #include "console/paced_clock.h"
 
-double paced_now(const PacedClock& clock, double now_ms) {
-    return clock.due_ms >= now_ms - clock.catch_up_ms ? clock.due_ms : now_ms;
+double paced_now(PacedClock& clock, double now_ms) {
+    if (clock.due_ms < now_ms - clock.catch_up_ms) clock.due_ms = now_ms;
+    return clock.due_ms;
 }
 
 double paced_sleep(PacedClock& clock, double now_ms, int32_t ms) {

@@ -27,8 +27,10 @@ struct PacedClock {
 // made up by the sleeps after it.
 inline constexpr PacedClock TERMINAL_PACE{0, 0, 10};
 
-// The program's time at real time now_ms.
-double paced_now(const PacedClock& clock, double now_ms);
+// The program's time at real time now_ms. After a stall longer than the
+// catch-up it is real time from then on, so the sleeps after it count from
+// the moment the program saw it.
+double paced_now(PacedClock& clock, double now_ms);
 // A sleep of ms from real time now_ms: how long to yield now (0: none).
 double paced_sleep(PacedClock& clock, double now_ms, int32_t ms);
 // A wait for input (not a sleep) has ended at real time now_ms: the sleeps
